@@ -6,6 +6,12 @@
 // Native coordinates are the display's (X root coordinates); screen coordinates are ours,
 // with the primary monitor's top-left at (0, 0): native = screen + Origin.
 //
+// Where a compositor shows alpha, the windows of a form's margin (TQvTopLevel::MarginOf:
+// the sides of its shadow) get no native windows of their own: the form's native window is
+// made larger by them, with an alpha visual, shows the form in the middle and the sides
+// around it (uQvSdlMargin.h), and takes presses only where something shows; our window
+// system routes them by screen point to the form or a side, as it would anyway.
+//
 // What the display decides on its own is never fought: a placement it imposed (a window
 // manager refusing a position or a size) is handed back to the window system, which moves
 // our rectangle there, so hit testing matches what the user sees.
@@ -16,9 +22,11 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "platform/backends/sdl/uQvSdlMapping.h"
+#include "platform/backends/sdl/uQvSdlMargin.h"
 #include "platform/uQvBackend.h"
 
 // What the display can do, as found when the backend opened it.
@@ -43,6 +51,11 @@ public:
     void Destroyed(HWND Handle);
     void Reordered(const std::vector<HWND>& TopFirst);
     void Present(HWND Handle, const TQvRegion& Dirty);
+    // What the display can do changed (a compositor started or stopped): windows are made
+    // again with or without an alpha visual, shown or not, translucent or opaque for it.
+    void DisplayChanged(const TQvSdlDisplay& Display);
+    // The display lost the window's pixels (an expose).
+    void Exposed(HWND Handle);
 
     // Before the loop waits: the keyboard goes to the native window of Active when the
     // window system activated another window than the display focuses, the native windows
@@ -57,6 +70,9 @@ public:
 
     HWND Find(Uint32 WindowId) const;
     SDL_Window* Native(HWND Handle) const;
+    // The screen rectangle Handle's native window covers (a form's with its margin), empty
+    // for a window that has none.
+    TRect Covered(HWND Handle) const;
     TPoint Origin() const { return FOrigin; }
     // The display is gone: native windows are forgotten without another call to it.
     void Lost() { FLost = true; }
@@ -80,15 +96,33 @@ private:
         TRect Placed;                // native rectangle as last set or reported
         std::deque<TRect> Requests;  // recent requests, the latest last
         float Opacity = 1;
-        HWND OwnerSet = nullptr;
+        HWND OwnerSet = nullptr;  // the window it is kept above
+        bool ModalSet = false;    // ... as a modal window
         bool ShapeSet = false;
         TQvRegion ShapeShown;  // the shape last set, when ShapeSet
         bool ShapeClickThrough = false;
+        bool InputSet = false;  // a margin's input shape was set
+        TQvRegion InputShown;
         String Title;
         SDL_Surface* Surface = nullptr;  // the surface last presented to
         int SurfaceW = 0, SurfaceH = 0;
     };
 
+    // A compositor shows alpha: margins are composed.
+    bool Composes() const { return FDisplay.Compositor && FDisplay.ArgbVisual != 0; }
+    // The form whose native window shows N in its margin, or null.
+    TNative* HostOf(const TNative& N);
+    // N's native window shows a margin.
+    bool IsHost(const TNative& N) const;
+    // The screen rectangle N's native window covers; a host's takes in its shown sides.
+    TRect CoveredBy(const TNative& N) const;
+    // The window's own rectangle for its native window covering Covered (screen).
+    TRect Uncovered(const TNative& N, const TRect& Covered) const;
+    std::vector<TQvMarginLayer> MarginLayers(const TNative& Host, const TRect& Covered) const;
+    void ApplyInput(TNative& N, const std::vector<TQvMarginLayer>& Layers);
+    // Hosts whose margin changed are placed and shown again (once their sides and the
+    // form were all told of).
+    void ResolveHosts();
     bool Showable(const TNative& N) const;
     bool WantsArgb(const TNative& N) const;
     void Realize(TNative& N);
@@ -113,4 +147,5 @@ private:
     std::vector<SDL_Window*> FStacked;
     HWND FActive = nullptr;  // the active window the display was last told of
     std::vector<std::pair<HWND, TRect>> FImposed;
+    std::set<HWND> FHostsPending;
 };
