@@ -74,13 +74,13 @@ TPelluxCustomButton::TPelluxCustomButton(TComponent* AOwner)
     FPictures->SetPicturesChanged(Repaint);
     FLayers->SetPicturesChanged(Repaint);
     FHotFont->OnChange = Repaint;
-    FPress.OnChange = [this] { Invalidate(); };
+    SetCanFocused(true);
     FRepeatDelay->SetOnTimer([this](TObject*) {
         FRepeatDelay->SetEnabled(false);
         FRepeat->SetEnabled(true);
     });
     FRepeat->SetOnTimer([this](TObject*) {
-        if (FCycleDownClick && OnCycleDownClick) OnCycleDownClick(this);
+        if (FCycleDownClick) Fire(OnCycleDownClick);
     });
 }
 
@@ -135,6 +135,11 @@ void TPelluxCustomButton::Notification(TComponent* AComponent, TOperation Operat
     }
 }
 
+void TPelluxCustomButton::SetCanFocused(bool Value) {
+    FCanFocused = Value;
+    SetOptions(Value ? Options() + pboAutoFocus : Options() - pboAutoFocus);
+}
+
 void TPelluxCustomButton::SetDefault(bool Value) {
     FDefault = Value;
     if (!FCanFocused) return;
@@ -151,7 +156,7 @@ void TPelluxCustomButton::FocusChanged(TWinControl* NowFocused) {
     SetActive(Family ? NowFocused == this : FDefault);
     // A default button that loses the Enter key to another button drops its hover look,
     // so only one button shows it.
-    if (FDefault && FCanFocused && Family && NowFocused != this && FPress.Inside()) FPress.Cancel();
+    if (FDefault && FCanFocused && Family && NowFocused != this && Press().Inside()) PressMachine().Leave(false);
 }
 
 void TPelluxCustomButton::ReleaseGroupSiblings() {
@@ -196,22 +201,15 @@ void TPelluxCustomButton::ScaledForPPI(int NewPPI) {
 
 // ---- mouse ----------------------------------------------------------------------------
 
-void TPelluxCustomButton::MouseEntered() {
-    TPelluxCustomControl::MouseEntered();
-    if (FIgnoreMouse || Designing()) return;
-    FPress.Enter();
-}
-
 void TPelluxCustomButton::MouseLeft() {
     TPelluxCustomControl::MouseLeft();
-    if (FIgnoreMouse || Designing()) return;
+    if (!HandlesPointer()) return;
     FMouseInArrow = FPressedInArrow = false;
-    FPress.Leave();
     Invalidate();
 }
 
 void TPelluxCustomButton::MouseMove(TShiftState Shift, int X, int Y) {
-    TPelluxCustomControl::MouseMove(Shift, X, Y);
+    if (!Survives([&] { TPelluxCustomControl::MouseMove(Shift, X, Y); })) return;
     if (FIgnoreMouse || FDropdownMenu == nullptr) return;
     const bool In = PtInRect(FArrowRect, TPoint{X, Y});
     if (In == FMouseInArrow) return;
@@ -224,14 +222,8 @@ void TPelluxCustomButton::MouseDown(TMouseButton Button, TShiftState Shift, int 
         TPelluxCustomControl::MouseDown(Button, Shift, X, Y);
         return;
     }
-    const TQvAliveCheck Alive = AliveCheck();
-    if (Button == mbLeft && FCanFocused && CanFocus() && !Focused() && !Designing()) {
-        SetFocus();
-        if (!Alive.Alive()) return;
-    }
     if (FGroupIndex > 0 && !FDown && !FAllowAllUp) SetDown(true);
-    TPelluxCustomControl::MouseDown(Button, Shift, X, Y);
-    if (!Alive.Alive() || Button != mbLeft) return;
+    if (!Survives([&] { TPelluxCustomControl::MouseDown(Button, Shift, X, Y); }) || Button != mbLeft) return;
     if (FMouseInArrow) {
         OpenDropdownMenu();
         return;
@@ -241,7 +233,6 @@ void TPelluxCustomButton::MouseDown(TMouseButton Button, TShiftState Shift, int 
     // release, so what the press set up is undone once the menu is gone.
     const bool OpensMenu = !OnClick && FDropdownMenu != nullptr;
     if (!OpensMenu) FRepeatDelay->SetEnabled(true);
-    FPress.Press();
     if (!FDown && !FAllowAllUp) SetDown(true);
     if (OpensMenu) OpenDropdownMenu();
 }
@@ -257,31 +248,33 @@ void TPelluxCustomButton::OpenDropdownMenu() {
     if (!Alive.Alive()) return;
     StopRepeat();
     FPressedInArrow = false;
+    // The menu's loop swallowed the release: where the pointer is now decides the hover.
     POINT Cursor;
     const bool Inside = HandleAllocated() && GetCursorPos(&Cursor) && WindowFromPoint(Cursor) == Handle();
-    FPress.Release(Inside);
+    if (!Inside) PressMachine().Leave(false);
+    PressMachine().Cancel();
     FMouseInArrow = Inside && FMouseInArrow;
     SetDown(false);
     Invalidate();
 }
 
 void TPelluxCustomButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-    const TQvAliveCheck Alive = AliveCheck();
-    TPelluxCustomControl::MouseUp(Button, Shift, X, Y);
-    if (!Alive.Alive() || FIgnoreMouse || Button != mbLeft) return;
+    if (!Survives([&] { TPelluxCustomControl::MouseUp(Button, Shift, X, Y); })) return;
+    if (FIgnoreMouse || Button != mbLeft) return;
     StopRepeat();
+    // The button's click rule: a release over the button clicks when the press latched it
+    // (every ungrouped press does) or when no menu took the press; grouped buttons latch.
     const bool WasDown = FDown;
-    POINT Cursor;
-    const bool Inside = HandleAllocated() && GetCursorPos(&Cursor) && WindowFromPoint(Cursor) == Handle();
-    FPress.Release(Inside);
+    const bool Inside = LastRelease().Inside;
+    bool Clicks = false;
     if (FGroupIndex == 0) {
         SetDown(false);
-        if (Inside && (WasDown || FDropdownMenu == nullptr)) Click();
+        Clicks = Inside && (WasDown || FDropdownMenu == nullptr);
     } else if (Inside) {
         SetDown(FAllowAllUp ? !WasDown : true);
-        Click();
+        Clicks = true;
     }
-    if (!Alive.Alive()) return;
+    if (Clicks && !Survives([this] { Click(); })) return;
     if (FDropdownMenu != nullptr) FPressedInArrow = false;
     Invalidate();
 }

@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "controls/base/uPelluxCtrls.h"
-#include "controls/base/uQvPressState.h"
 #include "controls/base/uSimpleTimer.h"
 #include "skin/uPngPictures.h"
 
@@ -67,7 +66,7 @@ public:
     void SetPressedOffset(int Value);
     // The button takes the focus and keys; it also gates the default and cancel roles.
     bool CanFocused() const { return FCanFocused; }
-    void SetCanFocused(bool Value) { FCanFocused = Value; }
+    void SetCanFocused(bool Value);
     bool Default() const { return FDefault; }
     void SetDefault(bool Value);
     bool Cancel() const { return FCancel; }
@@ -98,15 +97,15 @@ public:
     bool Streach() const { return FStreach; }
     void SetStreach(bool Value);
 
-    // What the button shows now.
-    TQvVisualState VisualState() const { return FPress.ButtonState(Enabled(), FDown); }
+    // What the button shows now: hot goes before disabled, which goes before pressed.
+    TQvVisualState VisualState() const { return Press().State(TQvStateOrder::HotFirst, Enabled(), FDown); }
     // Whether this button answers Enter (focused, or the default one while no other
     // button of the family has the focus).
     bool Active() const { return FActive; }
     // The drop-down arrow's zone (client coordinates; empty without a menu).
     TRect ArrowRect() const { return FArrowRect; }
     // Left press of the pointer (used by timers and tests alike).
-    bool MouseHeld() const { return FPress.Held(); }
+    bool MouseHeld() const { return Press().Held(); }
 
     void Click() override;
     void WndProc(TMessage& Message) override;
@@ -131,7 +130,8 @@ protected:
     void UpdateArrowRect();
     int ArrowWidth() const { return FDropdownMenu != nullptr ? FArrowRect.Width() : 0; }
 
-    void MouseEntered() override;
+    void PressChanged() override { Invalidate(); }
+    bool HandlesPointer() const override { return !FIgnoreMouse && TPelluxCustomControl::HandlesPointer(); }
     void MouseLeft() override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
@@ -141,7 +141,6 @@ protected:
     void Resize() override;
     void ScaledForPPI(int NewPPI) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
-    TQvPressState& Press() { return FPress; }
 
 private:
     void OpenDropdownMenu();
@@ -176,7 +175,6 @@ private:
     std::unique_ptr<TSimpleTimer> FRepeatDelay;
     std::unique_ptr<TSimpleTimer> FRepeat;
 
-    TQvPressState FPress;
     bool FMouseInArrow = false;
     bool FPressedInArrow = false;
     bool FActive = false;

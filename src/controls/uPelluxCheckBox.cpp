@@ -25,7 +25,7 @@ TPelluxToggleBase::TPelluxToggleBase(TComponent* AOwner, const TQvResID& Default
     SetTabStop(true);
     SetBounds(Left(), Top(), 113, 17);
     FLight->OnChanged = [this](TObject*) { Invalidate(); };
-    FPress.OnChange = [this] { Invalidate(); };
+    SetOptions(Options() + pboAutoFocus);
 }
 
 TPelluxToggleBase::~TPelluxToggleBase() = default;
@@ -43,23 +43,7 @@ void TPelluxToggleBase::SetBiDiMode(TBiDiMode Value) {
 }
 
 void TPelluxToggleBase::DoChanged() {
-    if (OnChanged) OnChanged(this);
-}
-
-void TPelluxToggleBase::MouseEntered() {
-    TPelluxCustomControl::MouseEntered();
-    FPress.Enter();
-}
-
-void TPelluxToggleBase::MouseLeft() {
-    TPelluxCustomControl::MouseLeft();
-    FPress.Leave();
-}
-
-bool TPelluxToggleBase::FocusOnPress() {
-    const TQvAliveCheck Alive = AliveCheck();
-    if (!Designing() && CanFocus() && !Focused()) SetFocus();
-    return Alive.Alive();
+    Fire(OnChanged);
 }
 
 void TPelluxToggleBase::WndProc(TMessage& M) {
@@ -125,19 +109,9 @@ int TPelluxCheckBox::CaptionGap() const {
 }
 
 void TPelluxCheckBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-    const TQvAliveCheck Alive = AliveCheck();
-    if (Button == mbLeft) {
-        if (!FocusOnPress()) return;
-        Press().Press();
-        SetChecked(!Checked());
-        if (!Alive.Alive()) return;
-    }
+    // The box flips on the press; the click comes from the release.
+    if (Button == mbLeft && !Survives([this] { SetChecked(!Checked()); })) return;
     TPelluxToggleBase::MouseDown(Button, Shift, X, Y);
-}
-
-void TPelluxCheckBox::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-    if (Button == mbLeft) Press().Release(PtInRect(ClientRect(), TPoint{X, Y}));
-    TPelluxToggleBase::MouseUp(Button, Shift, X, Y);
 }
 
 void TPelluxCheckBox::KeyDown(WORD& Key, TShiftState Shift) {
@@ -222,25 +196,17 @@ void TPelluxRadioBox::WndProc(TMessage& M) {
 }
 
 void TPelluxRadioBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-    const TQvAliveCheck Alive = AliveCheck();
-    if (Button == mbLeft) {
-        if (!FocusOnPress()) return;
-        Press().Press();
-        if (!Checked()) {
-            // Checked directly: FOldChecked stays, so the release's click reports this.
-            StoreChecked(true);
-            Invalidate();
-            if (!UncheckGroup()) return;
-            DoChanged();
-            if (!Alive.Alive()) return;
-        }
+    if (Button == mbLeft && !Checked()) {
+        // Checked directly: FOldChecked stays, so the release's click reports this.
+        StoreChecked(true);
+        Invalidate();
+        if (!UncheckGroup() || !Survives([this] { DoChanged(); })) return;
     }
     TPelluxToggleBase::MouseDown(Button, Shift, X, Y);
 }
 
 void TPelluxRadioBox::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
     if (Button == mbLeft) {
-        Press().Release(PtInRect(ClientRect(), TPoint{X, Y}));
         // The release's click (if it came) has reported the new state; a release outside
         // reports nothing, and a later click on the checked box must not report it either.
         FOldChecked = Checked();
@@ -292,7 +258,12 @@ TPelluxSwitchButton::TPelluxSwitchButton(TComponent* AOwner)
     Setup(FImageOFF.get(), u"PelluxSwitch_off");
     SetBounds(Left(), Top(), 34, 18);
     SetTabStop(true);
-    FPress.OnChange = [this] { Invalidate(); };
+    SetCanFocused(true);
+}
+
+void TPelluxSwitchButton::SetCanFocused(bool Value) {
+    FCanFocused = Value;
+    SetOptions(Value ? Options() + pboAutoFocus : Options() - pboAutoFocus);
 }
 
 TPelluxSwitchButton::~TPelluxSwitchButton() = default;
@@ -301,7 +272,7 @@ void TPelluxSwitchButton::SetChecked(bool Value) {
     if (FChecked == Value) return;
     FChecked = Value;
     Invalidate();
-    if (OnChanged) OnChanged(this);
+    Fire(OnChanged);
 }
 
 void TPelluxSwitchButton::SetCaptionVisible(bool Value) {
@@ -320,34 +291,10 @@ void TPelluxSwitchButton::SetCaptionAlign(TQvSwitchButtonCaptionAlign Value) {
     Change(FCaptionAlign, Value);
 }
 
-void TPelluxSwitchButton::MouseEntered() {
-    TPelluxCustomControl::MouseEntered();
-    FPress.Enter();
-}
-
-void TPelluxSwitchButton::MouseLeft() {
-    TPelluxCustomControl::MouseLeft();
-    FPress.Leave();
-}
-
 void TPelluxSwitchButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-    const TQvAliveCheck Alive = AliveCheck();
-    if (Button == mbLeft) {
-        if (FCanFocused && !Designing() && CanFocus() && !Focused()) {
-            SetFocus();
-            if (!Alive.Alive()) return;
-        }
-        // The state flips on the press, not on the release.
-        FPress.Press();
-        SetChecked(!FChecked);
-        if (!Alive.Alive()) return;
-    }
+    // The state flips on the press, not on the release.
+    if (Button == mbLeft && !Survives([this] { SetChecked(!FChecked); })) return;
     TPelluxCustomControl::MouseDown(Button, Shift, X, Y);
-}
-
-void TPelluxSwitchButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-    if (Button == mbLeft) FPress.Release(PtInRect(ClientRect(), TPoint{X, Y}));
-    TPelluxCustomControl::MouseUp(Button, Shift, X, Y);
 }
 
 void TPelluxSwitchButton::KeyDown(WORD& Key, TShiftState Shift) {

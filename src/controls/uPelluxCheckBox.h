@@ -2,12 +2,12 @@
 // Two-state controls drawn from skin strips: the check box (independent on/off with a
 // caption), the radio box (one checked per group among the radio boxes of one parent)
 // and the switch (an on/off slider picture with optional captions). None animates: a
-// change of state repaints at once. Hover and press come from the shared press state.
+// change of state repaints at once. Hover and press come from the control base's press
+// machine.
 
 #include <memory>
 
 #include "controls/base/uPelluxCtrls.h"
-#include "controls/base/uQvPressState.h"
 #include "framework/uQvMenus.h"
 #include "skin/uPngPictures.h"
 
@@ -30,7 +30,7 @@ public:
     void SetBiDiMode(TBiDiMode Value);
 
     // The pointer is over the control.
-    bool Hovered() const { return FPress.Inside(); }
+    bool Hovered() const { return Press().Inside(); }
     // The index in the strip the control shows now.
     virtual int FrameIndex() const = 0;
 
@@ -45,18 +45,13 @@ protected:
     // The gap between box and caption.
     virtual int CaptionGap() const = 0;
     void DrawSkin(TSurface32* Buffer) override;
-    void MouseEntered() override;
-    void MouseLeft() override;
-    // Takes the focus when it can (not at design time); false when the control died.
-    bool FocusOnPress();
-    TQvPressState& Press() { return FPress; }
+    void PressChanged() override { Invalidate(); }
 
 private:
     bool FChecked = false;
     TQvResID FPictures;
     std::unique_ptr<TQvLightClass> FLight;
     TBiDiMode FBiDiMode = bdLeftToRight;
-    TQvPressState FPress;
 };
 
 class TPelluxCheckBox : public TPelluxToggleBase {
@@ -70,7 +65,6 @@ public:
 protected:
     int CaptionGap() const override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void KeyDown(WORD& Key, TShiftState Shift) override;
 };
 
@@ -122,7 +116,7 @@ public:
     void SetChecked(bool Value);
     // Space toggles and a press takes the focus only while set.
     bool CanFocused() const { return FCanFocused; }
-    void SetCanFocused(bool Value) { FCanFocused = Value; }
+    void SetCanFocused(bool Value);
     TPngPictures* ImageON() const { return FImageON.get(); }
     void SetImageON(const TPngPictures* Value) { FImageON->Assign(Value); }
     TPngPictures* ImageOFF() const { return FImageOFF.get(); }
@@ -137,19 +131,15 @@ public:
     void SetCaptionAlign(TQvSwitchButtonCaptionAlign Value);
 
     // What the switch shows now: pressed while held, else hot while the pointer is over it.
-    TQvVisualState VisualState() const {
-        return FPress.Held() ? TQvVisualState::Pressed : FPress.Inside() ? TQvVisualState::Hot : TQvVisualState::Normal;
-    }
+    TQvVisualState VisualState() const { return Press().State(TQvStateOrder::PressedFirst, true); }
 
     TNotifyEvent OnChanged;
     TSWBCustomDraw CustomDraw;
 
 protected:
     void DrawSkin(TSurface32* Buffer) override;
-    void MouseEntered() override;
-    void MouseLeft() override;
+    void PressChanged() override { Invalidate(); }
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void KeyDown(WORD& Key, TShiftState Shift) override;
 
 private:
@@ -161,7 +151,6 @@ private:
     String FCaptionON;
     String FCaptionOFF;
     TQvSwitchButtonCaptionAlign FCaptionAlign = sbcaLeft;
-    TQvPressState FPress;
 };
 
 // Registers the check box, radio box and switch for stored layouts. Calling it again does

@@ -74,7 +74,7 @@ THtmlRenderResult TPelluxCustomHtmlLabel::HitTest() {
 }
 
 void TPelluxCustomHtmlLabel::MouseMove(TShiftState Shift, int X, int Y) {
-    TPelluxCustomLabel::MouseMove(Shift, X, Y);
+    if (!Survives([&] { TPelluxCustomLabel::MouseMove(Shift, X, Y); })) return;
     FMouseX = X;
     FMouseY = Y;
     const THtmlRenderResult Hit = HitTest();
@@ -87,14 +87,12 @@ void TPelluxCustomHtmlLabel::MouseMove(TShiftState Shift, int X, int Y) {
 }
 
 void TPelluxCustomHtmlLabel::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-    const TQvAliveCheck Alive = AliveCheck();
-    TPelluxCustomLabel::MouseUp(Button, Shift, X, Y);
-    if (!Alive.Alive()) return;
+    if (!Survives([&] { TPelluxCustomLabel::MouseUp(Button, Shift, X, Y); })) return;
     FMouseX = X;
     FMouseY = Y;
     if (!FHyperLinkMouseButtons.Contains(Button)) return;
     const THtmlRenderResult Hit = HitTest();
-    if (Hit.Hovered && OnHyperLinkClick) OnHyperLinkClick(this, Hit.LinkName);
+    if (Hit.Hovered) Fire(OnHyperLinkClick, Hit.LinkName);
 }
 
 void TPelluxCustomHtmlLabel::MouseLeft() {

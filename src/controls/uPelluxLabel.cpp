@@ -168,7 +168,7 @@ TQvURLButton::~TQvURLButton() = default;
 void TQvURLButton::DrawSkin(TSurface32* Buffer) {
     if (AutoSize() && Align() == alNone) UpdateAutoSize();
     TFont* TextFont = Font();
-    if (FMouseInside) {
+    if (Press().Inside()) {
         const auto Saved = FFontHot->OnChange;
         FFontHot->OnChange = nullptr;
         CopyFontKeepStyle(Font(), FFontHot.get());
@@ -178,22 +178,8 @@ void TQvURLButton::DrawSkin(TSurface32* Buffer) {
     DrawLabelText(Buffer, TextFont, Light(), Rect(0, 0, Width(), Height()), Caption(), AlignmentFlags());
 }
 
-void TQvURLButton::MouseEntered() {
-    TPelluxLabel::MouseEntered();
-    FMouseInside = true;
-    Invalidate();
-}
-
-void TQvURLButton::MouseLeft() {
-    TPelluxLabel::MouseLeft();
-    FMouseInside = false;
-    Invalidate();
-}
-
 void TQvURLButton::Click() {
-    const TQvAliveCheck Alive = AliveCheck();
-    TPelluxLabel::Click();
-    if (Alive.Alive() && CanFocus()) SetFocus();
+    if (Survives([this] { TPelluxLabel::Click(); }) && CanFocus()) SetFocus();
 }
 
 // ---- registration ---------------------------------------------------------------------

@@ -75,18 +75,16 @@ public:
 
     TFont* FontHot() const { return FFontHot.get(); }
     void SetFontHot(const TFont* Value) { FFontHot->Assign(Value); }
-    bool MouseInside() const { return FMouseInside; }
+    bool MouseInside() const { return Press().Inside(); }
 
     void Click() override;
 
 protected:
     void DrawSkin(TSurface32* Buffer) override;
-    void MouseEntered() override;
-    void MouseLeft() override;
+    void PressChanged() override { Invalidate(); }
 
 private:
     std::unique_ptr<TFont> FFontHot;
-    bool FMouseInside = false;
 };
 
 // Registers the label classes for stored layouts. Calling it again does nothing.

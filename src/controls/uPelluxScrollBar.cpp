@@ -44,17 +44,17 @@ const char16_t* ScrollBarImageProp(TQvScrollBarImage Image) {
 void LayoutScrollBar(TScrollBarKind Kind, int W, int H, const TSize* Arrow, int Min, int Max, int Position,
                      int PageSize, int MinThumb, TQvScrollBarGeometry& G) {
     const bool Vertical = Kind == sbVertical;
-    TRect& Thumb = G.Parts[sbpThumb];
+    TRect& Thumb = G.Part(TQvScrollBarPart::Thumb);
     if (Arrow != nullptr) {
         if (Vertical) {
             const int AH = Arrow->cy;
-            G.Parts[sbpNear] = Rect(0, 0, W, AH);
-            G.Parts[sbpFar] = Rect(0, H - AH, W, H);
+            G.Part(TQvScrollBarPart::Near) = Rect(0, 0, W, AH);
+            G.Part(TQvScrollBarPart::Far) = Rect(0, H - AH, W, H);
             G.Track = Rect(0, AH, W, H - AH);
         } else {
             const int AW = Arrow->cx;
-            G.Parts[sbpNear] = Rect(0, 0, AW, Arrow->cy);
-            G.Parts[sbpFar] = Rect(W - AW, 0, W, H);
+            G.Part(TQvScrollBarPart::Near) = Rect(0, 0, AW, Arrow->cy);
+            G.Part(TQvScrollBarPart::Far) = Rect(W - AW, 0, W, H);
             G.Track = Rect(AW, 0, W - AW, H);
         }
     }
@@ -96,6 +96,7 @@ TPelluxScrollBar::TPelluxScrollBar(TComponent* AOwner)
     SetColor(clWhite);
     SetBounds(Left(), Top(), 200, 19);
     FRepeatTimer->SetOnTimer([this](TObject*) { TimerTick(); });
+    PressMachine().SetEntryPart(TQvPressMachine::NoPart);
     FRealignTimer->SetAutoDisable(true);
     // A shown or hidden aligned bar nudges its height so that the parent aligns again.
     FRealignTimer->SetOnTimer([this](TObject*) {
@@ -136,7 +137,7 @@ void TPelluxScrollBar::SetPosition(int Value) {
     if (FPosition == Value) return;
     FPosition = Value;
     Invalidate();
-    if (OnChange) OnChange(this);
+    Fire(OnChange);
 }
 
 void TPelluxScrollBar::SetMin(int Value) {
@@ -178,12 +179,9 @@ void TPelluxScrollBar::SetAutoHide(bool Value) {
 void TPelluxScrollBar::SetCanFocused(bool Value) {
     FCanFocused = Value;
     SetTabStop(Value);
-    TPaintBoxOptions O = Options();
-    if (Value)
-        O.Include(pboWantArrowKeys);
-    else
-        O.Exclude(pboWantArrowKeys);
-    SetOptions(O);
+    // A focusable bar takes the arrow keys, and a press it cannot focus on is dropped.
+    const TPaintBoxOptions Own{pboWantArrowKeys, pboAutoFocus, pboPressNeedsFocus};
+    SetOptions(Value ? Options() + Own : Options() - Own);
 }
 
 void TPelluxScrollBar::SetRange(int AMin, int AMax, int APosition, int APageSize) {
@@ -245,7 +243,7 @@ void TPelluxScrollBar::KeepThickness() {
 
 // ---- layout and hit testing -----------------------------------------------------------
 
-void TPelluxScrollBar::Layout() {
+void TPelluxScrollBar::Layout() const {
     const TPelluxImage* A = Image(FKind == sbVertical ? sbiArrowUpNormal : sbiArrowLeftNormal);
     const TSize Arrow{A != nullptr ? A->Width() : 0, A != nullptr ? A->Height() : 0};
     LayoutScrollBar(FKind, Width(), Height(), A != nullptr ? &Arrow : nullptr, FMin, FMax, FPosition,
@@ -257,58 +255,49 @@ const TQvScrollBarGeometry& TPelluxScrollBar::Geometry() {
     return FGeometry;
 }
 
-int TPelluxScrollBar::PartAt(int X, int Y) const {
-    for (int I = sbpThumb; I <= sbpNear; ++I)
-        if (PtInRect(FGeometry.Parts[I], TPoint{X, Y})) return I;
-    return -1;
+int TPelluxScrollBar::PressPartAt(int X, int Y) const {
+    Layout();
+    for (const TQvScrollBarPart P : {TQvScrollBarPart::Thumb, TQvScrollBarPart::Far, TQvScrollBarPart::Near})
+        if (PtInRect(FGeometry.Part(P), TPoint{X, Y})) return static_cast<int>(P);
+    if (PtInRect(FGeometry.Track, TPoint{X, Y})) return static_cast<int>(TQvScrollBarPart::Track);
+    return TQvPressMachine::NoPart;
 }
 
-void TPelluxScrollBar::UpdateHover(int X, int Y) {
-    Layout();
-    int Hit = PartAt(X, Y);
-    // While a part is held no other part lights up.
-    if (CaptureButton >= 0 && Hit != CaptureButton) Hit = -1;
-    if (Hit == ActiveButton) return;
-    const auto HeldArrow = [this](int Part) {
-        return Part >= sbpFar && Part == CaptureButton && (FTimerMode == 1 || FTimerMode == 2);
-    };
-    if (ActiveButton >= 0) {
-        FButtons[ActiveButton].Hover = false;
-        // A held arrow pauses while the pointer is off it.
-        if (HeldArrow(ActiveButton)) StopTimer();
-    }
-    ActiveButton = Hit;
-    if (Hit >= 0) {
-        FButtons[Hit].Hover = true;
-        if (HeldArrow(Hit)) {
-            WaitMode = false;
-            StartTimer(Repeat);
-        }
-    }
+void TPelluxScrollBar::PressChanged() {
+    FollowHeldArrow();
     Invalidate();
+}
+
+void TPelluxScrollBar::FollowHeldArrow() {
+    const int Held = Press().HeldPart();
+    const bool Arrow =
+        Held == static_cast<int>(TQvScrollBarPart::Far) || Held == static_cast<int>(TQvScrollBarPart::Near);
+    const bool Run = Arrow && Press().HeldInside();
+    if (Run == FArrowRunning) return;
+    FArrowRunning = Run;
+    if (!Arrow) return;
+    if (Run) {
+        WaitMode = false;
+        StartTimer(Repeat);
+    } else {
+        StopTimer();
+    }
 }
 
 // ---- stepping and the repeat timer ----------------------------------------------------
 
-void TPelluxScrollBar::ArrowStep(int Part) {
-    if (Part == sbpFar) {
-        if (OnUpButtonClick)
-            OnUpButtonClick(this);
-        else
-            SetPosition(FPosition + FSmallChange);
-    } else if (OnDownButtonClick) {
-        OnDownButtonClick(this);
-    } else {
-        SetPosition(FPosition - FSmallChange);
-    }
+void TPelluxScrollBar::ArrowStep(TQvScrollBarPart Part) {
+    const bool Far = Part == TQvScrollBarPart::Far;
+    const TNotifyEvent& Event = Far ? OnUpButtonClick : OnDownButtonClick;
+    if (Event)
+        Fire(Event);
+    else
+        SetPosition(Far ? FPosition + FSmallChange : FPosition - FSmallChange);
 }
 
 void TPelluxScrollBar::PageStep(bool TowardEnd) {
-    const TQvAliveCheck Alive = AliveCheck();
-    SetPosition(TowardEnd ? FPosition + FLargeChange : FPosition - FLargeChange);
-    if (!Alive.Alive()) return;
-    const TNotifyEvent& Event = TowardEnd ? OnPageDown : OnPageUp;
-    if (Event) Event(this);
+    if (!Survives([&] { SetPosition(TowardEnd ? FPosition + FLargeChange : FPosition - FLargeChange); })) return;
+    Fire(TowardEnd ? OnPageDown : OnPageUp);
 }
 
 void TPelluxScrollBar::StartTimer(UINT Interval) {
@@ -326,152 +315,95 @@ void TPelluxScrollBar::TimerTick() {
         StartTimer(Repeat);
         return;
     }
-    switch (FTimerMode) {
-        case 1:
-            ArrowStep(sbpNear);
-            return;
-        case 2:
-            ArrowStep(sbpFar);
-            return;
-        case 3:
-        case 4: {
-            const TQvAliveCheck Alive = AliveCheck();
-            UpdateHover(MX, MY);
-            const TRect& Thumb = FGeometry.Parts[sbpThumb];
-            const int P = Along(MX, MY);
-            const bool InTrack = PtInRect(FGeometry.Track, TPoint{MX, MY});
-            // Paging goes on while the pointer is on the track beyond the thumb.
-            const bool Beyond = FTimerMode == 3 ? P < (FKind == sbVertical ? Thumb.Top : Thumb.Left)
-                                                : P >= (FKind == sbVertical ? Thumb.Bottom : Thumb.Right);
-            if (InTrack && Beyond) {
-                PageStep(FTimerMode == 4);
-            } else if (Alive.Alive()) {
-                StopTimer();
-                FTimerMode = 0;
-            }
-            return;
-        }
-        default:
-            StopTimer();
-            return;
+    if (!FRepeating) {
+        StopTimer();
+        return;
+    }
+    if (!FPaging) {
+        ArrowStep(static_cast<TQvScrollBarPart>(Press().HeldPart()));
+        return;
+    }
+    // Paging goes on while the pointer is on the track beyond the thumb.
+    PressMachine().Move(Press().Inside() ? PressPartAt(MX, MY) : TQvPressMachine::NoPart);
+    const TRect& Thumb = FGeometry.Part(TQvScrollBarPart::Thumb);
+    const int P = Along(MX, MY);
+    const bool InTrack = PtInRect(FGeometry.Track, TPoint{MX, MY});
+    const bool Beyond = FPageTowardEnd ? P >= (FKind == sbVertical ? Thumb.Bottom : Thumb.Right)
+                                       : P < (FKind == sbVertical ? Thumb.Top : Thumb.Left);
+    if (InTrack && Beyond) {
+        PageStep(FPageTowardEnd);
+    } else {
+        StopTimer();
+        FRepeating = false;
     }
 }
 
 // ---- mouse, keys, wheel ---------------------------------------------------------------
 
-void TPelluxScrollBar::MouseEntered() {
-    TPelluxCustomControl::MouseEntered();
-    FMouseInClientRect = true;
-    Invalidate();
-}
-
 void TPelluxScrollBar::MouseLeft() {
     TPelluxCustomControl::MouseLeft();
-    FMouseInClientRect = false;
-    if (CaptureButton < 0 && !FDown && ActiveButton >= 0) {
-        FButtons[ActiveButton].Hover = false;
-        ActiveButton = -1;
-    }
-    // Paging needs the pointer on the track.
-    if (FTimerMode >= 3) {
+    // Paging toward the end needs the pointer on the track.
+    if (FRepeating && FPaging && FPageTowardEnd) {
         StopTimer();
-        FTimerMode = 0;
+        FRepeating = false;
     }
-    Invalidate();
 }
 
 void TPelluxScrollBar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-    const TQvAliveCheck Alive = AliveCheck();
-    if (Button != mbLeft) {
-        TPelluxCustomControl::MouseDown(Button, Shift, X, Y);
-        return;
+    if (Button == mbLeft) {
+        MX = X;
+        MY = Y;
+        FRepeating = FPaging = false;
+        WaitMode = true;
+        const auto Part = static_cast<TQvScrollBarPart>(Press().HeldPart());
+        if (Part == TQvScrollBarPart::Thumb) {
+            OMPos = Along(X, Y);
+            OldBOffset = FGeometry.BOffset;
+        } else if (Part == TQvScrollBarPart::Far || Part == TQvScrollBarPart::Near) {
+            FRepeating = true;
+            StartTimer(FirstRepeat);
+            if (!Survives([&] { ArrowStep(Part); })) return;
+        } else if (Part == TQvScrollBarPart::Track) {
+            const TRect& Thumb = FGeometry.Part(TQvScrollBarPart::Thumb);
+            FPageTowardEnd = Along(X, Y) >= (FKind == sbVertical ? Thumb.Top : Thumb.Left);
+            // Paging holds no part, so the thumb lights up once it reaches the pointer.
+            PressMachine().Cancel();
+            FRepeating = FPaging = true;
+            StartTimer(FirstRepeat);
+            if (!Survives([&] { PageStep(FPageTowardEnd); })) return;
+        }
     }
-    if (FCanFocused && !Designing() && !Focused()) {
-        if (CanFocus()) SetFocus();
-        if (!Alive.Alive() || !Focused()) return;
-    }
-    MouseD = true;
-    MX = X;
-    MY = Y;
-    Layout();
-    FTimerMode = 0;
-    WaitMode = true;
-    const int Part = PartAt(X, Y);
-    CaptureButton = Part;
-    if (Part >= 0) FButtons[Part].Pressed = true;
-    Invalidate();
-    if (Part == sbpThumb) {
-        OMPos = Along(X, Y);
-        OldBOffset = FGeometry.BOffset;
-        FDown = true;
-    } else if (Part == sbpFar || Part == sbpNear) {
-        FTimerMode = Part == sbpFar ? 2 : 1;
-        StartTimer(FirstRepeat);
-        ArrowStep(Part);
-    } else if (PtInRect(FGeometry.Track, TPoint{X, Y})) {
-        const TRect& Thumb = FGeometry.Parts[sbpThumb];
-        const bool TowardEnd = Along(X, Y) >= (FKind == sbVertical ? Thumb.Top : Thumb.Left);
-        FTimerMode = TowardEnd ? 4 : 3;
-        StartTimer(FirstRepeat);
-        PageStep(TowardEnd);
-    }
-    if (!Alive.Alive()) return;
     TPelluxCustomControl::MouseDown(Button, Shift, X, Y);
 }
 
 void TPelluxScrollBar::MouseMove(TShiftState Shift, int X, int Y) {
-    const TQvAliveCheck Alive = AliveCheck();
     MX = X;
     MY = Y;
-    UpdateHover(X, Y);
-    if (FDown) {
+    if (Press().Holds(static_cast<int>(TQvScrollBarPart::Thumb))) {
         const int Span = FGeometry.Offset2 - FGeometry.Offset1;
         double Ratio = Span > 0 ? static_cast<double>(Along(X, Y) - OMPos + OldBOffset) / Span : 0.0;
         Ratio = std::clamp(Ratio, 0.0, 1.0);
         const int64_t Steps = static_cast<int64_t>(FMax) - FMin - (FPageSize != 0 ? FPageSize - 1 : 0);
-        SetPosition(static_cast<int>(std::clamp<int64_t>(
-            RoundHalfEven64(Ratio * static_cast<double>(Steps)) + FMin, INT32_MIN, INT32_MAX)));
-        if (!Alive.Alive()) return;
+        const int NewPosition = static_cast<int>(std::clamp<int64_t>(
+            RoundHalfEven64(Ratio * static_cast<double>(Steps)) + FMin, INT32_MIN, INT32_MAX));
+        if (!Survives([&] { SetPosition(NewPosition); })) return;
     }
     TPelluxCustomControl::MouseMove(Shift, X, Y);
 }
 
 void TPelluxScrollBar::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-    const TQvAliveCheck Alive = AliveCheck();
     bool ThumbReleased = false;
     if (Button == mbLeft) {
-        MouseD = false;
-        if (FTimerMode >= 3) {
-            StopTimer();
-            FTimerMode = 0;
-        }
-        if (CaptureButton >= 0) {
-            TPart& P = FButtons[CaptureButton];
-            P.Pressed = false;
-            if (!PtInRect(FGeometry.Parts[CaptureButton], TPoint{X, Y})) {
-                P.Hover = false;
-                if (ActiveButton == CaptureButton) ActiveButton = -1;
-            }
-            if (CaptureButton == sbpThumb) {
-                FDown = false;
-                ThumbReleased = true;
-            } else {
-                StopTimer();
-                FTimerMode = 0;
-            }
-        }
-        CaptureButton = -1;
-        UpdateHover(X, Y);
-        Invalidate();
+        StopTimer();
+        FRepeating = FPaging = false;
+        ThumbReleased = LastRelease().Part == static_cast<int>(TQvScrollBarPart::Thumb);
     }
-    TPelluxCustomControl::MouseUp(Button, Shift, X, Y);
-    if (Alive.Alive() && ThumbReleased && OnLastChange) OnLastChange(this);
+    if (!Survives([&] { TPelluxCustomControl::MouseUp(Button, Shift, X, Y); })) return;
+    if (ThumbReleased) Fire(OnLastChange);
 }
 
 void TPelluxScrollBar::KeyDown(WORD& Key, TShiftState Shift) {
-    const TQvAliveCheck Alive = AliveCheck();
-    TPelluxCustomControl::KeyDown(Key, Shift);
-    if (!Alive.Alive() || !FCanFocused) return;
+    if (!Survives([&] { TPelluxCustomControl::KeyDown(Key, Shift); }) || !FCanFocused) return;
     if (Key == VK_LEFT || Key == VK_UP) SetPosition(FPosition - FSmallChange);
     if (Key == VK_RIGHT || Key == VK_DOWN) SetPosition(FPosition + FSmallChange);
 }
@@ -492,7 +424,7 @@ void TPelluxScrollBar::WndProc(TMessage& M) {
             // Without the pointer nothing may go on repeating (a handler may have opened
             // a window that took it).
             StopTimer();
-            FTimerMode = 0;
+            FRepeating = false;
             break;
         default:
             break;
@@ -502,17 +434,16 @@ void TPelluxScrollBar::WndProc(TMessage& M) {
 
 // ---- painting -------------------------------------------------------------------------
 
-void TPelluxScrollBar::DrawPart(TSurface32* Buffer, int Part, TQvScrollBarImage Base, bool ShowNormal) {
-    const TPart& P = FButtons[Part];
-    int State = 0;
-    if (P.Pressed || (Focused() && FCanFocused))
-        State = 2;
-    else if (P.Hover)
-        State = 1;
-    else if (!ShowNormal)
-        return;
+void TPelluxScrollBar::DrawPart(TSurface32* Buffer, TQvScrollBarPart Part, TQvScrollBarImage Base,
+                                bool ShowNormal) {
+    // Pressed (held, or the focus of a focusable bar), else hot, else normal: the images
+    // follow Base in that order.
+    const TQvVisualState S = Press().State(TQvStateOrder::PressedFirst, Enabled(), Focused() && FCanFocused,
+                                           static_cast<int>(Part));
+    const int State = S == TQvVisualState::Pressed ? 2 : S == TQvVisualState::Hot ? 1 : 0;
+    if (State == 0 && !ShowNormal) return;
     TPelluxImage* Source = Image(static_cast<TQvScrollBarImage>(Base + State));
-    const TRect& R = FGeometry.Parts[Part];
+    const TRect& R = FGeometry.Part(Part);
     if (Source == nullptr || R.Width() <= 0 || R.Height() <= 0) return;
     const std::unique_ptr<TPelluxImage> Sized = FKind == sbHorizontal
                                                     ? StretchThreePartsH(Source, R.Width(), 0)
@@ -539,9 +470,10 @@ void TPelluxScrollBar::DrawSkin(TSurface32* Buffer) {
                 Track->DrawTo(Buffer, LeftHot->Width(), 0);
     }
     const bool V = FKind == sbVertical;
-    if (Enabled()) DrawPart(Buffer, sbpThumb, V ? sbiBarNormal : sbiHorzBarNormal, true);
-    DrawPart(Buffer, sbpFar, V ? sbiArrowDownNormal : sbiArrowRightNormal, FMouseInClientRect);
-    DrawPart(Buffer, sbpNear, V ? sbiArrowUpNormal : sbiArrowLeftNormal, FMouseInClientRect);
+    if (Enabled()) DrawPart(Buffer, TQvScrollBarPart::Thumb, V ? sbiBarNormal : sbiHorzBarNormal, true);
+    // The arrows show only while the pointer is over the bar (disabled or not).
+    DrawPart(Buffer, TQvScrollBarPart::Far, V ? sbiArrowDownNormal : sbiArrowRightNormal, Press().Inside());
+    DrawPart(Buffer, TQvScrollBarPart::Near, V ? sbiArrowUpNormal : sbiArrowLeftNormal, Press().Inside());
 }
 
 // ---- registration ---------------------------------------------------------------------

@@ -47,25 +47,20 @@ inline constexpr int ScrollBarImageCount = sbiArrowRightDown + 1;
 // "Pellux" followed by it.
 const char16_t* ScrollBarImageProp(TQvScrollBarImage Image);
 
-// The parts of the bar, as the press and hover logic numbers them.
-enum TQvScrollBarPartIndex { sbpThumb = 0, sbpFar = 1, sbpNear = 2 };
+// The parts of the bar a press can hold, in hit-test order; Parts[] of the geometry
+// holds the first three by these indexes.
+enum class TQvScrollBarPart { Thumb, Far, Near, Track };
 
 struct TQvScrollBarGeometry {
-    // Indexed by TQvScrollBarPartIndex: thumb, far arrow (right or down), near arrow.
     TRect Parts[3];
     TRect Track;
-    // First and last possible thumb centre along the track; the thumb's centre offset.
     int Offset1 = 0;
     int Offset2 = 0;
     int BOffset = 0;
+    const TRect& Part(TQvScrollBarPart P) const { return Parts[static_cast<int>(P)]; }
+    TRect& Part(TQvScrollBarPart P) { return Parts[static_cast<int>(P)]; }
 };
 
-// Lays out a W x H bar. Arrow is the size of the near arrow's image (nullptr: missing,
-// then the arrows and the track keep what G holds). MinThumb is the shortest thumb. The
-// thumb's length follows the page's share of the range and is clamped to the track, its
-// place follows the position's share of the scrollable range clamped to 0 .. 1, so every
-// range and page size (equal or reversed bounds, a page beyond the range) keeps the thumb
-// inside the track.
 void LayoutScrollBar(TScrollBarKind Kind, int W, int H, const TSize* Arrow, int Min, int Max, int Position,
                      int PageSize, int MinThumb, TQvScrollBarGeometry& G);
 
@@ -118,10 +113,10 @@ public:
 
     // The layout for the current size and values.
     const TQvScrollBarGeometry& Geometry();
-    bool PartHovered(TQvScrollBarPartIndex Part) const { return FButtons[Part].Hover; }
-    bool PartPressed(TQvScrollBarPartIndex Part) const { return FButtons[Part].Pressed; }
-    // 0 idle, 1 near arrow, 2 far arrow, 3 paging toward the start, 4 toward the end.
-    int TimerMode() const { return FTimerMode; }
+    bool PartHovered(TQvScrollBarPart Part) const { return Press().Hot(static_cast<int>(Part)); }
+    bool PartPressed(TQvScrollBarPart Part) const { return Press().Holds(static_cast<int>(Part)); }
+    // An arrow or the track is stepping while held.
+    bool Repeating() const { return FRepeating; }
 
     bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) override;
     void WndProc(TMessage& Message) override;
@@ -140,33 +135,28 @@ protected:
     void DrawSkin(TSurface32* Buffer) override;
     void Resize() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
-    void MouseEntered() override;
     void MouseLeft() override;
+    int PressPartAt(int X, int Y) const override;
+    void PressChanged() override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void KeyDown(WORD& Key, TShiftState Shift) override;
 
 private:
-    struct TPart {
-        bool Hover = false;
-        bool Pressed = false;
-    };
-
     TPelluxImage* Image(TQvScrollBarImage Which) const;
     // Sets the thickness to GetRealSize (when there is a track image).
     void KeepThickness();
-    void Layout();
-    // The part under a point (thumb, far arrow, near arrow), -1 for none.
-    int PartAt(int X, int Y) const;
+    void Layout() const;
     int Along(int X, int Y) const { return FKind == sbVertical ? Y : X; }
-    void UpdateHover(int X, int Y);
-    void ArrowStep(int Part);
+    // A held arrow repeats only while the pointer is on it.
+    void FollowHeldArrow();
+    void ArrowStep(TQvScrollBarPart Part);
     void PageStep(bool TowardEnd);
     void StartTimer(UINT Interval);
     void StopTimer();
     void TimerTick();
-    void DrawPart(TSurface32* Buffer, int Part, TQvScrollBarImage Base, bool ShowNormal);
+    void DrawPart(TSurface32* Buffer, TQvScrollBarPart Part, TQvScrollBarImage Base, bool ShowNormal);
 
     TQvResID FImages[ScrollBarImageCount];
     TScrollBarKind FKind = sbHorizontal;
@@ -180,18 +170,17 @@ private:
     bool FCanFocused = false;
     TWinControl* FBindingWinControl = nullptr;
 
-    TQvScrollBarGeometry FGeometry;
-    TPart FButtons[3];
-    bool FDown = false;
+    // Laid out again before each paint, hit test and press.
+    mutable TQvScrollBarGeometry FGeometry;
     int OMPos = 0;
     int OldBOffset = 0;
     int MX = 0;
     int MY = 0;
-    bool MouseD = false;
-    bool FMouseInClientRect = false;
-    int ActiveButton = -1;
-    int CaptureButton = -1;
-    int FTimerMode = 0;
+    // A held arrow, or the track (FPaging, toward FPageTowardEnd), is stepping.
+    bool FRepeating = false;
+    bool FPaging = false;
+    bool FPageTowardEnd = false;
+    bool FArrowRunning = false;
     bool WaitMode = false;
     bool FForcingSize = false;
     std::unique_ptr<TSimpleTimer> FRepeatTimer;

@@ -29,8 +29,11 @@ TPelluxCustomNCButton::~TPelluxCustomNCButton() {
 }
 
 TNCButtonState TPelluxCustomNCButton::State() const {
-    if (FDown || FPress.Held()) return bsPressed;
-    return FPress.Inside() ? bsHot : bsNormal;
+    switch (FPress.State(TQvStateOrder::PressedFirst, true, FDown)) {
+        case TQvVisualState::Pressed: return bsPressed;
+        case TQvVisualState::Hot: return bsHot;
+        default: return bsNormal;
+    }
 }
 
 void TPelluxCustomNCButton::SetDown(bool Value) {
@@ -92,7 +95,7 @@ void TPelluxCustomNCButton::LMouseDown() {
 void TPelluxCustomNCButton::LMouseUp() {
     const TBusy Busy(this);
     // Whether the press began on this very button.
-    const bool OwnPress = FPress.Release(true);
+    const bool OwnPress = FPress.Release(true).Click;
     if (!FEnabled || !Visible()) return TPelluxNCCtrlBase::LMouseUp();
     if (!OwnPress) return Invalidate();
     const TQvAliveCheck Alive = AliveCheck();

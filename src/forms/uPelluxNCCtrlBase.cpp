@@ -162,7 +162,7 @@ void TPelluxNCCtrlBase::NCMouseMove(TPoint P) {
         FPress.Enter();
         MouseEnter();
     } else {
-        FPress.Leave();
+        FPress.Leave(false);
         MouseLeave();
     }
 }
@@ -178,7 +178,7 @@ void TPelluxNCCtrlBase::DoTimer() {
     const bool OnForm =
         Known && FForm != nullptr && FForm->HandleAllocated() && WindowFromPoint(Cursor) == FForm->Handle();
     if (OnForm && PointInside(Cursor)) return;
-    FPress.Leave();
+    FPress.Leave(false);
     MouseLeave();
 }
 

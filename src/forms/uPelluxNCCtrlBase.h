@@ -2,14 +2,14 @@
 // The base of the title-bar controls: components of a form that are not windows. The
 // form skin paints them into its title strip, tells them where the mouse is, and hands them
 // the presses and releases that fall on them; each keeps its place (TNCCtrlPos), its hover
-// and press state (the shared TQvPressState) and its hint.
+// and press state (the shared press machine) and its hint.
 //
 // A control joins its form skin by posting MM_ADDNCCTRL to the form, again every 100 ms
 // until the skin confirms it, and leaves it through RemoveSelf or by being freed.
 
 #include <memory>
 
-#include "controls/base/uQvPressState.h"
+#include "framework/uQvPressMachine.h"
 #include "controls/base/uSimpleTimer.h"
 #include "draw/uQvSurface.h"
 #include "framework/uQvControl.h"
@@ -179,7 +179,7 @@ protected:
     // How often DoTimer runs (100 ms unless a class needs closer tracking).
     void SetTimerInterval(UINT Ms);
 
-    TQvPressState FPress;
+    TQvPressMachine FPress;
 
 private:
     void PosChanged();

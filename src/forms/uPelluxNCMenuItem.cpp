@@ -86,7 +86,7 @@ void TPelluxNCMenuItem::DoTimer() {
     if (F != nullptr && F->HandleAllocated() && WindowFromPoint(Cursor) == F->Handle()) {
         NCMouseMove(Cursor);
     } else if (FPress.Inside()) {
-        FPress.Leave();
+        FPress.Leave(false);
         MouseLeave();
     }
 }

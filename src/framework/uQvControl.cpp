@@ -530,27 +530,26 @@ void TControl::Click() {
     // Called through a copy: a handler may free this control (a form closed and freed from
     // its own button), and with it the handler object that is running.
     if (OnClick) {
-        const TNotifyEvent Handler = OnClick;
-        Handler(this);
+        Fire(OnClick);
     } else if (FActionLink) {
         FActionLink->Execute(this);
     }
 }
 
 void TControl::DblClick() {
-    if (OnDblClick) OnDblClick(this);
+    Fire(OnDblClick);
 }
 
 void TControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-    if (OnMouseDown) OnMouseDown(this, Button, Shift, X, Y);
+    Fire(OnMouseDown, Button, Shift, X, Y);
 }
 
 void TControl::MouseMove(TShiftState Shift, int X, int Y) {
-    if (OnMouseMove) OnMouseMove(this, Shift, X, Y);
+    Fire(OnMouseMove, Shift, X, Y);
 }
 
 void TControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-    if (OnMouseUp) OnMouseUp(this, Button, Shift, X, Y);
+    Fire(OnMouseUp, Button, Shift, X, Y);
 }
 
 bool TControl::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) {
@@ -687,10 +686,14 @@ void TControl::WndProc(TMessage& M) {
             if (M.Result == 0) DefaultHandler(M);
             return;
         case CM_MOUSEENTER:
-            if (OnMouseEnter) OnMouseEnter(this);
+            // Only the control's own notice (a parent hears its children's too).
+            if (M.LParam != 0 && M.LParam != reinterpret_cast<LPARAM>(this)) return;
+            if (Fire(OnMouseEnter)) MouseEntered();
             return;
         case CM_MOUSELEAVE:
-            if (OnMouseLeave) OnMouseLeave(this);
+            if (M.LParam != 0 && M.LParam != reinterpret_cast<LPARAM>(this)) return;
+            MouseLeft();
+            Fire(OnMouseLeave);
             return;
         case CM_MOUSEWHEEL: {
             const TPoint P = PointOf(M.LParam);

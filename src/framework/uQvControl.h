@@ -186,6 +186,25 @@ public:
     void SetMouseCapture(bool Value);
     // Whether the control still lives, for code that raises events that may free it.
     TQvAliveCheck AliveCheck() const { return TQvAliveCheck(FAlive); }
+    // Raises a user handler with this control as the sender, through a copy (the handler
+    // may reassign or free it). False when the handler freed the control: the caller then
+    // touches nothing of it. Every handler the library raises goes through here.
+    template <class TEvent, class... TArgs>
+    bool Fire(const TEvent& Event, TArgs&&... Args) {
+        if (!Event) return true;
+        const TQvAliveCheck Alive = AliveCheck();
+        const TEvent Handler = Event;
+        Handler(this, std::forward<TArgs>(Args)...);
+        return Alive.Alive();
+    }
+    // Runs a step that may raise user handlers (an inherited handler, a setter that
+    // reports a change); false when the control did not survive it.
+    template <class TStep>
+    bool Survives(TStep&& Step) {
+        const TQvAliveCheck Alive = AliveCheck();
+        Step();
+        return Alive.Alive();
+    }
     // Raises OnClick, else runs the linked action.
     virtual void Click();
 
@@ -210,6 +229,11 @@ protected:
     friend class TWinControl;
 
     virtual void DblClick();
+    // The pointer came over the control or left it (CM_MOUSEENTER, CM_MOUSELEAVE; disabled
+    // controls hear them too). Entering raises OnMouseEnter first; leaving raises
+    // OnMouseLeave last.
+    virtual void MouseEntered() {}
+    virtual void MouseLeft() {}
     virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
     virtual void MouseMove(TShiftState Shift, int X, int Y);
     virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);

@@ -29,8 +29,21 @@ TWinControl* ControlOfWindow(HWND H) {
     return static_cast<TWinControl*>(GetProp(H, ControlProp));
 }
 
+// The control the pointer is over, for hover tracking. Disabled controls count: they
+// still show that they are hovered, although the window system passes over their windows
+// and gives the pointer to the parent.
 TControl* ControlAtScreen(TPoint Screen) {
-    return FindDragTarget(Screen, false);
+    TControl* C = FindDragTarget(Screen, true);
+    while (TWinControl* W = C != nullptr ? C->AsWinControl() : nullptr) {
+        TControl* Child = W->ControlAtPos(W->ScreenToClient(Screen), true, true);
+        if (Child == nullptr) break;
+        // Inside a disabled control everything under the pointer counts; elsewhere only a
+        // disabled window the system passed over.
+        const TWinControl* CW = Child->AsWinControl();
+        if (W->Enabled() && (CW == nullptr || CW->Enabled())) break;
+        C = Child;
+    }
+    return C;
 }
 
 bool IsMouseMessage(UINT Msg) {

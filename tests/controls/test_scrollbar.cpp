@@ -60,7 +60,7 @@ protected:
             if (P == ImageColor(I)) return I;
         return P == Background ? -1 : -2;
     }
-    static TRect Thumb(TPelluxScrollBar* S) { return S->Geometry().Parts[sbpThumb]; }
+    static TRect Thumb(TPelluxScrollBar* S) { return S->Geometry().Part(TQvScrollBarPart::Thumb); }
     void Press(const TControl* C, int X, int Y) {
         MoveTo(C, X, Y);
         Headless->Press();
@@ -83,8 +83,8 @@ TEST_F(ScrollBarTest, LayoutThumbAtTheEndsAndPartImages) {
     // The thickness is the track image's.
     EXPECT_EQ(S->Width(), 10);
     const TQvScrollBarGeometry& G = S->Geometry();
-    EXPECT_EQ(G.Parts[sbpNear], Rect(0, 0, 10, 9));
-    EXPECT_EQ(G.Parts[sbpFar], Rect(0, 191, 10, 200));
+    EXPECT_EQ(G.Part(TQvScrollBarPart::Near), Rect(0, 0, 10, 9));
+    EXPECT_EQ(G.Part(TQvScrollBarPart::Far), Rect(0, 191, 10, 200));
     EXPECT_EQ(G.Track, Rect(0, 9, 10, 191));
     // Without a page size the thumb has its minimum length (21, two halves of 10).
     EXPECT_EQ(Thumb(S), Rect(0, 9, 10, 29));
@@ -117,7 +117,7 @@ TEST_F(ScrollBarTest, LayoutThumbAtTheEndsAndPartImages) {
 
     auto* H = NewBar(sbHorizontal, Rect(60, 20, 260, 40));
     EXPECT_EQ(H->Height(), 10);
-    EXPECT_EQ(H->Geometry().Parts[sbpFar], Rect(191, 0, 200, 10));
+    EXPECT_EQ(H->Geometry().Part(TQvScrollBarPart::Far), Rect(191, 0, 200, 10));
     EXPECT_EQ(Thumb(H), Rect(9, 0, 29, 10));
     EXPECT_EQ(Shown(H, 20, 5), sbiHorzBarNormal);
     EXPECT_EQ(Shown(H, 100, 5), sbiHorzBkg);
@@ -141,7 +141,7 @@ TEST_F(ScrollBarTest, TheThumbStaysInsideTheTrackForEveryRange) {
                             TQvScrollBarGeometry G;
                             const int W = Kind == sbVertical ? 10 : L, H = Kind == sbVertical ? L : 10;
                             LayoutScrollBar(Kind, W, H, &Arrow, Min, Max, Pos, Page, 21, G);
-                            const TRect& T = G.Parts[sbpThumb];
+                            const TRect& T = G.Part(TQvScrollBarPart::Thumb);
                             const int From = Kind == sbVertical ? T.Top : T.Left;
                             const int To = Kind == sbVertical ? T.Bottom : T.Right;
                             const int TrackFrom = Kind == sbVertical ? G.Track.Top : G.Track.Left;
@@ -194,9 +194,9 @@ TEST_F(ScrollBarTest, ArrowsRepeatAndPagingStopsAtThePointer) {
     Run(1000);
     EXPECT_EQ(S->Position(), 70);
     EXPECT_EQ(Pages, 7);
-    EXPECT_EQ(S->TimerMode(), 0);
+    EXPECT_FALSE(S->Repeating());
     EXPECT_TRUE(Thumb(S).Top <= 150 && 150 < Thumb(S).Bottom);
-    EXPECT_TRUE(S->PartHovered(sbpThumb));
+    EXPECT_TRUE(S->PartHovered(TQvScrollBarPart::Thumb));
     Release();
 }
 

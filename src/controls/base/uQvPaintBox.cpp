@@ -6,10 +6,12 @@
 #include "platform/uQvMessages.h"
 #include "platform/uQvWinPaint.h"
 #include "platform/uQvWindows.h"
+#include "platform/uQvInput.h"
 
 TQvCustomPaintBox::TQvCustomPaintBox(TComponent* AOwner)
     : TCustomControl(AOwner), FBuffer(std::make_unique<TSurface32>()) {
     SetBounds(Left(), Top(), 192, 192);
+    FPress.OnChange = [this] { PressChanged(); };
 }
 
 TQvCustomPaintBox::~TQvCustomPaintBox() = default;
@@ -78,9 +80,42 @@ void TQvCustomPaintBox::PaintOverlay(HDC Dc) {
 
 void TQvCustomPaintBox::BufferResized(int, int) {}
 
-void TQvCustomPaintBox::MouseEntered() { FMouseInControl = true; }
+void TQvCustomPaintBox::MouseEntered() {
+    FMouseInControl = true;
+    if (HandlesPointer()) FPress.Enter();
+}
 
-void TQvCustomPaintBox::MouseLeft() { FMouseInControl = false; }
+void TQvCustomPaintBox::MouseLeft() {
+    FMouseInControl = false;
+    if (HandlesPointer()) FPress.Leave(MouseCapture());
+}
+
+bool TQvCustomPaintBox::PointerMessage(TMessage& M) {
+    const TPoint P{GET_X_LPARAM(M.LParam), GET_Y_LPARAM(M.LParam)};
+    // A windowless child under the point gets the message, not this control.
+    if (!HandlesPointer() || (GetCapture() != Handle() && ControlAtPos(P, false) != nullptr)) return true;
+    const bool Inside = PtInRect(GetClientRect(), P);
+    const int Part = Inside ? PressPartAt(P.X, P.Y) : TQvPressMachine::NoPart;
+    switch (M.Msg) {
+        case WM_MOUSEMOVE:
+            FPress.Move(Part);
+            return true;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK: {
+            if (FOptions.Contains(pboAutoFocus) && CanFocus() && !Focused()) {
+                if (!Survives([this] { SetFocus(); })) return false;
+                if (FOptions.Contains(pboPressNeedsFocus) && !Focused()) return false;
+            }
+            FPress.Press(Part);
+            return true;
+        }
+        case WM_LBUTTONUP:
+            FLastRelease = FPress.Release(Inside, Part);
+            return true;
+        default:
+            return true;
+    }
+}
 
 void TQvCustomPaintBox::ResizeBuffer() {
     const TRect V = GetViewportRect();
@@ -146,17 +181,14 @@ void TQvCustomPaintBox::WndProc(TMessage& M) {
             else
                 M.Result &= ~static_cast<LRESULT>(DLGC_WANTARROWS);
             return;
+        case WM_MOUSEMOVE:
         case WM_LBUTTONDOWN:
-        case WM_RBUTTONDOWN:
-        case WM_MBUTTONDOWN:
-            if (FOptions.Contains(pboAutoFocus) && CanFocus() && !Focused()) SetFocus();
+        case WM_LBUTTONDBLCLK:
+        case WM_LBUTTONUP:
+            if (!PointerMessage(M)) return;
             break;
-        case CM_MOUSEENTER:
-            TCustomControl::WndProc(M);
-            if (M.LParam == 0 || M.LParam == reinterpret_cast<LPARAM>(this)) MouseEntered();
-            return;
-        case CM_MOUSELEAVE:
-            if (M.LParam == 0 || M.LParam == reinterpret_cast<LPARAM>(this)) MouseLeft();
+        case WM_CAPTURECHANGED:
+            FPress.Cancel();
             break;
         case CM_INVALIDATE:
             if (UsesPartialRepaint() && HandleAllocated()) {
@@ -165,13 +197,16 @@ void TQvCustomPaintBox::WndProc(TMessage& M) {
             }
             break;
         case CM_ENABLEDCHANGED:
+            // A press ends; the hover stays (a disabled control still shows it).
+            if (!Enabled()) FPress.Cancel();
+            [[fallthrough]];
         case CM_COLORCHANGED:
-        case CM_TEXTCHANGED: {
-            const TQvAliveCheck Alive = AliveCheck();
-            TCustomControl::WndProc(M);
-            if (Alive.Alive()) Invalidate();
+        case CM_TEXTCHANGED:
+            if (Survives([&] { TCustomControl::WndProc(M); })) Invalidate();
             return;
-        }
+        case CM_VISIBLECHANGED:
+            if (!Visible()) FPress.Leave(false);
+            break;
         case WM_WINDOWPOSCHANGED:
             if (!Designing() && !ComponentState().Contains(csDestroying)) {
                 ResizeBuffer();

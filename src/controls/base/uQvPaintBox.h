@@ -7,10 +7,13 @@
 #include <vector>
 
 #include "draw/uQvSurface.h"
+#include "framework/uQvPressMachine.h"
 #include "framework/uQvWinControl.h"
 
 enum TRepaintMode { rmFull, rmDirect, rmOptimizer };
-enum TPaintBoxOption { pboWantArrowKeys, pboAutoFocus };
+// pboAutoFocus: a left press (or double-click) focuses the control first, when it can take
+// the focus; pboPressNeedsFocus adds that a press that could not take it is dropped.
+enum TPaintBoxOption { pboWantArrowKeys, pboAutoFocus, pboPressNeedsFocus };
 using TPaintBoxOptions = TSet<TPaintBoxOption>;
 
 class TQvCustomPaintBox : public TCustomControl {
@@ -31,6 +34,9 @@ public:
     void SetOptions(TPaintBoxOptions Value) { FOptions = Value; }
     // True between the pointer entering and leaving the control.
     bool MouseInControl() const { return FMouseInControl; }
+    // The control's hover and press state, fed here with the pointer's enter, leave, move,
+    // press, release and cancel (capture lost, disabled, hidden).
+    const TQvPressMachine& Press() const { return FPress; }
 
     // Marks the buffer invalid and the window for repainting.
     void Invalidate() override;
@@ -55,8 +61,26 @@ protected:
     virtual void RenderBuffer();
     virtual void PaintOverlay(HDC Dc);
     virtual void BufferResized(int OldWidth, int OldHeight);
-    virtual void MouseEntered();
-    virtual void MouseLeft();
+    void MouseEntered() override;
+    void MouseLeft() override;
+    // Whether the pointer reaches the press machine (not while designing; a control may
+    // ignore the mouse altogether).
+    virtual bool HandlesPointer() const { return !Designing(); }
+    // The part under a client point; controls of one part are Whole everywhere.
+    virtual int PressPartAt(int X, int Y) const {
+        (void)X;
+        (void)Y;
+        return TQvPressMachine::Whole;
+    }
+    // Feeds the press machine with a pointer message of this control's own; false when the
+    // message is to go no further (a press refused for want of the focus, or the control
+    // freed on the way).
+    bool PointerMessage(TMessage& Message);
+    // The press machine changed; controls that show hover or press repaint here.
+    virtual void PressChanged() {}
+    // How the last left release ended the press (read in MouseUp).
+    const TQvRelease& LastRelease() const { return FLastRelease; }
+    TQvPressMachine& PressMachine() { return FPress; }
     virtual TRect GetViewportRect() const { return Rect(0, 0, Width(), Height()); }
     // The buffer follows the viewport's size (with the oversize rule).
     void ResizeBuffer();
@@ -77,4 +101,6 @@ private:
     bool FForceFullRepaint = true;
     TPaintBoxOptions FOptions;
     bool FMouseInControl = false;
+    TQvPressMachine FPress;
+    TQvRelease FLastRelease;
 };
