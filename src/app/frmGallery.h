@@ -1,28 +1,39 @@
 #pragma once
-// The controls gallery: one borderless window showing every style of the skinned buttons,
-// panels and labels side by side, built in code. The tour shows it at 100 % and 150 %,
-// and tests compare its partial and full repaints.
+// The controls gallery: a borderless window per page, each page showing the styles of one
+// family of controls side by side, built in code under a common header. The tour shows
+// every page (the first at 100 % and 150 %); tests compare partial and full repaints and
+// press every control of every page.
+
+#include <string>
+#include <vector>
 
 #include "framework/uQvForms.h"
 
-class TPelluxButton;
+class TGalleryForm;
 
-class TPelluxCircleMarker;
+// A page of the gallery: its name (the tour and the tests pick it by), the subtitle of its
+// header, its height at 96 pixels per inch, and what builds it below the header.
+struct TGalleryPage {
+    const char* Name;
+    const char16_t* Subtitle;
+    int Height;
+    void (*Build)(TGalleryForm* Form);
+};
 
-// Buttons, panels and labels; or shapes, lines, markers and HTML labels.
-enum TGalleryPage { gpControls, gpShapes };
+// Every page, in the order the tour shows them.
+const std::vector<TGalleryPage>& GalleryPages();
+// The page of that name; nullptr for none.
+const TGalleryPage* FindGalleryPage(const std::string& Name);
 
 class TGalleryForm : public TForm {
 public:
     // Laid out at 96 pixels per inch; ScaleForPPI shows it at another scale.
-    explicit TGalleryForm(TComponent* AOwner, TGalleryPage Page = gpControls);
+    explicit TGalleryForm(TComponent* AOwner, const TGalleryPage& Page = GalleryPages().front());
 
-    // The button the tour hovers to show the hot frame (controls page only).
-    TPelluxButton* HotButton() const { return FHotButton; }
+    // The control the tour hovers to show a hot look (the page names it), or nullptr.
+    TControl* HotControl() const { return FHotControl; }
+    void SetHotControl(TControl* Control) { FHotControl = Control; }
 
 private:
-    void BuildControls();
-    void BuildShapes();
-
-    TPelluxButton* FHotButton = nullptr;
+    TControl* FHotControl = nullptr;
 };

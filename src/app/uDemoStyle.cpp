@@ -3,9 +3,7 @@
 #include "controls/uPelluxLabel.h"
 
 TPelluxLabel* DemoLabel(TWinControl* Parent, int X, int Y, const String& Caption, int Size, TColor Color, bool Bold) {
-    auto* L = new TPelluxLabel(Parent);
-    L->SetBounds(X, Y, 10, 10);
-    L->SetParent(Parent);
+    auto* L = Make<TPelluxLabel>(Parent, Bounds(X, Y, 10, 10));
     L->Font()->SetName(DemoFaceName);
     L->Font()->SetSize(Size);
     L->Font()->SetColor(Color);

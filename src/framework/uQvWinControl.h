@@ -208,6 +208,16 @@ private:
 // child under the point (disabled ones too when AllowDisabled); nullptr over none.
 TControl* FindDragTarget(TPoint Screen, bool AllowDisabled);
 
+// A new control of class T, owned by Parent and placed in it at Bounds: how a layout built
+// in code (galleries, demo windows, tests) makes its controls.
+template <typename T>
+T* Make(TWinControl* Parent, const TRect& Bounds) {
+    auto* C = new T(Parent);
+    C->SetBoundsRect(Bounds);
+    C->SetParent(Parent);
+    return C;
+}
+
 // A windowless control that paints on its parent's device context through Canvas.
 class TGraphicControl : public TControl {
 public:

@@ -40,10 +40,7 @@ protected:
     // A new control of class T in Parent at R.
     template <typename T>
     static T* Place(TWinControl* Parent, TRect R) {
-        auto* C = new T(Parent);
-        C->SetBoundsRect(R);
-        C->SetParent(Parent);
-        return C;
+        return Make<T>(Parent, R);
     }
     // The same on the form, shown.
     template <typename T>

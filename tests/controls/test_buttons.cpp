@@ -86,6 +86,13 @@ TEST_F(ButtonsTest, EveryStateShowsItsFrame) {
     EXPECT_EQ(Shown(B), 1);
     MoveTo(Form, 200, 200);
     EXPECT_EQ(Shown(B), 3);
+    // Disabled first, hovered after: the window system passes over the disabled window,
+    // yet the button hears the pointer come and go.
+    MoveTo(B, 5, 5);
+    EXPECT_EQ(Shown(B), 1);
+    MoveTo(Form, 200, 200);
+    EXPECT_EQ(Shown(B), 3);
+    EXPECT_EQ(Clicks.size(), 1u);
     B->SetEnabled(true);
     B->SetDown(true);
     MoveTo(B, 5, 5);

@@ -111,9 +111,20 @@ TEST_F(ScrollBarTest, LayoutThumbAtTheEndsAndPartImages) {
     S->SetPosition(1000);
     EXPECT_EQ(S->Position(), 51);
     EXPECT_EQ(Thumb(S), Rect(0, 101, 10, 191));
-    // A disabled bar shows no thumb.
+    // A disabled bar shows no thumb, and its arrows while the pointer is over it, whether
+    // it was hovered before or after it was disabled.
     S->SetEnabled(false);
     EXPECT_EQ(Shown(S, 5, 150), sbiBkg);
+    MoveTo(S, 5, 150);
+    EXPECT_EQ(Shown(S, 5, 4), sbiArrowUpNormal);
+    EXPECT_EQ(Shown(S, 5, 195), sbiArrowDownNormal);
+    MoveTo(Form, 300, 280);
+    EXPECT_EQ(Shown(S, 5, 195), -1);
+    S->SetEnabled(true);
+    MoveTo(S, 5, 150);
+    S->SetEnabled(false);
+    EXPECT_EQ(Shown(S, 5, 195), sbiArrowDownNormal);
+    MoveTo(Form, 300, 280);
 
     auto* H = NewBar(sbHorizontal, Rect(60, 20, 260, 40));
     EXPECT_EQ(H->Height(), 10);

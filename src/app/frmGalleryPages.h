@@ -1,0 +1,10 @@
+#pragma once
+// The builders of the gallery's pages, each in a unit of its own (frmGallery<Page>.cpp);
+// GalleryPages lists them.
+
+class TGalleryForm;
+
+// Buttons, panels and labels.
+void BuildGalleryControls(TGalleryForm* Form);
+// Shapes, lines, markers, HTML labels, toggles and the scroll bar.
+void BuildGalleryShapes(TGalleryForm* Form);

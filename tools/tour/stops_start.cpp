@@ -1,0 +1,49 @@
+// The tour's first stops: the login, the main window, a message box and a context menu.
+
+#include "tour_stops.h"
+
+#include "app/frmMain.h"
+#include "framework/uQvApplication.h"
+#include "framework/uQvMenus.h"
+#include "platform/uQvInput.h"
+
+namespace tour {
+
+namespace {
+
+// A context menu of the main window, opened on its submenu; Esc twice closes it.
+void PopupMenu() {
+    auto* Menu = new TPopupMenu(MainForm);
+    MenuItem(MainForm, Menu->Items(), u"打开(&O)", u"Ctrl+O");
+    MenuItem(MainForm, Menu->Items(), u"保存(&S)", u"Ctrl+S");
+    MenuItem(MainForm, Menu->Items(), u"-");
+    MenuItem(MainForm, Menu->Items(), u"显示工具栏(&T)")->SetChecked(true);
+    TMenuItem* Recent = MenuItem(MainForm, Menu->Items(), u"最近的文件(&R)");
+    MenuItem(MainForm, Recent, u"report-2026.xlsx");
+    MenuItem(MainForm, Recent, u"contracts.docx");
+    MenuItem(MainForm, Menu->Items(), u"-");
+    MenuItem(MainForm, Menu->Items(), u"退出(&X)", u"Alt+F4");
+    Headless->Step([Menu] { Menu->Popup(600, 300); });
+    Keys({VK_UP, VK_UP, VK_RIGHT});
+}
+
+}  // namespace
+
+std::vector<TStop> StartStops() {
+    return {
+        {"login", [] {}},
+        {"main", [] { ClickControl(u"LoginForm.btn1"); }},
+        {"message-box",
+         [] {
+             Headless->Step([] {
+                 Application->MessageBox(u"欢迎使用 Varnoth！\nWelcome to the Varnoth tour.", u"",
+                                         MB_OKCANCEL | MB_ICONINFORMATION);
+             });
+         }},
+        {"main-again", [] { Keys({VK_RETURN}); }},
+        {"popup-menu", PopupMenu},
+        {"main-after-menu", [] { Keys({VK_ESCAPE, VK_ESCAPE}); }},
+    };
+}
+
+}  // namespace tour

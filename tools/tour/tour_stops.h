@@ -1,0 +1,23 @@
+#pragma once
+// The groups of the tour's stops, each in a unit of its own, in the order tour.cpp runs
+// them.
+
+#include <vector>
+
+#include "tour_kit.h"
+
+namespace tour {
+
+// The login, the main window, a message box and a context menu.
+std::vector<TStop> StartStops();
+// Every page of the controls gallery.
+std::vector<TStop> GalleryStops();
+// A skinned form with its title-bar menu open.
+std::vector<TStop> MenusStops();
+// Popup messages and every kind of message box.
+std::vector<TStop> MessagesStops();
+// The main window at 100 % and 150 %, restored, maximized and in another scheme, and the
+// demo grid.
+std::vector<TStop> MainWindowStops();
+
+}  // namespace tour
