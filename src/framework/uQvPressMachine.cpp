@@ -1,11 +1,14 @@
 #include "framework/uQvPressMachine.h"
 
 void TQvPressMachine::Enter() {
+    // A move over a part may have told of the pointer first.
+    if (FInside) return;
     Set(true, FHeld == NoPart || FHeld == FEntryPart ? FEntryPart : NoPart, FHeld);
 }
 
 void TQvPressMachine::Move(int Part) {
-    if (!FInside) return;
+    // Over no part: the pointer may be outside (a captured move); that is the leave's to say.
+    if (Part == NoPart && !FInside) return;
     if (FHeld != NoPart && Part != FHeld) Part = NoPart;
     Set(true, Part, FHeld);
 }

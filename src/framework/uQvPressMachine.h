@@ -59,7 +59,8 @@ public:
     bool HeldInside() const { return Held() && FHot == FHeld; }
 
     void Enter();
-    // The pointer moved onto Part (NoPart: over none of them).
+    // The pointer moved onto Part (NoPart: over none of them); a move onto a part is over
+    // the control, whether or not the enter was told yet.
     void Move(int Part);
     // Captured: the owner holds the pointer capture, so a press survives.
     void Leave(bool Captured);

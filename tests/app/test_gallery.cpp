@@ -1,12 +1,18 @@
 // The controls gallery: repainting any one control gives the screen a full repaint gives,
-// at 100 % and at 150 %.
+// at 100 % and at 150 %; every clickable control of every page pressed, left, returned to
+// and released does what its kind does.
 
 #include <functional>
 
 #include "app/frmGallery.h"
+#include "controls/uPelluxButton.h"
+#include "controls/uPelluxCheckBox.h"
+#include "controls/uPelluxLabel.h"
+#include "controls/uPelluxScrollBar.h"
 #include "controls/uPelluxControls.h"
 #include "framework/uQvAppInit.h"
 #include "framework/uQvApplication.h"
+#include "framework/uQvControlFind.h"
 #include "platform/uQvHighDpi.h"
 #include "platform/uQvScreen.h"
 #include "platform/uQvWinPaint.h"
@@ -26,6 +32,10 @@ protected:
         AppShutdown();
         HighDPIEnabled = false;
         TQvHeadlessTest::TearDown();
+    }
+    void Wait(uint64_t Ms) {
+        Headless->Advance(Ms);
+        ProcessMessages();
     }
     static std::vector<uint32_t> Pixels(const TRect& R) {
         const TGdiBitmap& Screen = QvComposedScreen();
@@ -64,6 +74,96 @@ TEST_F(GalleryTest, RepaintingOneControlMatchesAFullRepaint) {
         delete Gallery;
         ProcessMessages();
     }
+}
+
+TEST_F(GalleryTest, PressLeaveReturnAndReleaseOnEveryClickableControl) {
+    int Tried = 0;
+    for (const TGalleryPage& Page : GalleryPages()) {
+        SCOPED_TRACE(Page.Name);
+        auto* Gallery = new TGalleryForm(nullptr, Page);
+        Gallery->Show();
+        ProcessMessages();
+        // The header's corner: on the gallery, off every control that can be pressed.
+        const TPoint Away = Gallery->ClientToScreen(TPoint{890, 8});
+        const auto Go = [&](TPoint P) {
+            Headless->MouseMove(P.X, P.Y);
+            RunScript();
+        };
+        const auto Button = [&](bool Down) {
+            Down ? Headless->Press() : Headless->Release();
+            RunScript();
+        };
+        std::vector<TControl*> All;
+        Walk(Gallery, [&](TControl* C) { All.push_back(C); });
+        for (TControl* C : All) {
+            if (!C->Visible()) continue;
+            SCOPED_TRACE(StringToUtf8(C->ClassName() + u" " + C->Caption()));
+            const TPoint Centre = QvControlCenter(C);
+            if (auto* Bar = dynamic_cast<TPelluxScrollBar*>(C)) {
+                // A held arrow steps at the press, pauses off it and goes on back on it.
+                const TRect Far = Bar->Geometry().Part(TQvScrollBarPart::Far);
+                const TPoint On = Bar->ClientToScreen(TPoint{(Far.Left + Far.Right) / 2, (Far.Top + Far.Bottom) / 2});
+                const int Start = Bar->Position();
+                Go(On);
+                Button(true);
+                EXPECT_EQ(Bar->Position(), Start + 1);
+                Go(Away);
+                for (int I = 0; I < 30; ++I) Wait(10);
+                EXPECT_EQ(Bar->Position(), Start + 1);
+                Go(On);
+                for (int I = 0; I < 10; ++I) Wait(10);
+                EXPECT_GT(Bar->Position(), Start + 1);
+                Button(false);
+                ++Tried;
+                continue;
+            }
+            auto* Push = dynamic_cast<TPelluxCustomButton*>(C);
+            auto* Check = dynamic_cast<TPelluxCheckBox*>(C);
+            auto* Radio = dynamic_cast<TPelluxRadioBox*>(C);
+            auto* Switch = dynamic_cast<TPelluxSwitchButton*>(C);
+            auto* Link = dynamic_cast<TQvURLButton*>(C);
+            if (Push == nullptr && Check == nullptr && Radio == nullptr && Switch == nullptr && Link == nullptr)
+                continue;
+            int Clicks = 0;
+            C->OnClick = [&Clicks](TObject*) { ++Clicks; };
+            const bool Enabled = C->Enabled();
+            const bool WasChecked = Check != nullptr ? Check->Checked() : Radio != nullptr ? Radio->Checked() : false;
+            const bool WasOn = Switch != nullptr && Switch->Checked();
+            Go(Centre);
+            Button(true);
+            Go(Away);
+            Go(Centre);
+            Button(false);
+            Go(Away);
+            ++Tried;
+            C->OnClick = nullptr;
+            if (!Enabled) {
+                EXPECT_EQ(Clicks, 0);
+                continue;
+            }
+            if (Push != nullptr) {
+                // One click; an ungrouped button ends up, a grouped one latched down.
+                EXPECT_EQ(Clicks, 1);
+                EXPECT_EQ(Push->Down(), Push->GroupIndex() != 0);
+                EXPECT_FALSE(Push->MouseHeld());
+            } else if (Check != nullptr) {
+                EXPECT_EQ(Clicks, 1);
+                EXPECT_NE(Check->Checked(), WasChecked);
+            } else if (Radio != nullptr) {
+                // Only a box that was not checked yet reports the click.
+                EXPECT_TRUE(Radio->Checked());
+                EXPECT_EQ(Clicks, WasChecked ? 0 : 1);
+            } else if (Switch != nullptr) {
+                EXPECT_NE(Switch->Checked(), WasOn);
+                EXPECT_EQ(Switch->VisualState(), TQvVisualState::Normal);
+            } else {
+                EXPECT_EQ(Clicks, 1);
+            }
+        }
+        delete Gallery;
+        ProcessMessages();
+    }
+    EXPECT_GT(Tried, 20);
 }
 
 }  // namespace
