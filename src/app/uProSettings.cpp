@@ -1,6 +1,14 @@
 #include "app/uProSettings.h"
 
 #include "platform/uQvPaths.h"
+#include "platform/uQvStrUtils.h"
+
+namespace {
+
+// Booleans are stored as "1" and "0".
+String BoolText(bool Value) { return Value ? u"1" : u"0"; }
+
+}  // namespace
 
 // ---- TProSettings_Sub -----------------------------------------------------------------
 
@@ -38,9 +46,9 @@ void TProSettings_Page1::SetActive(bool Value) {
 }
 
 void TProSettings_Page1::SaveSection() {
-    Ini().WriteBool(u"Page1", u"Active", FActive);
-    Ini().WriteString(u"Page1", u"ServerIP", FServerIP);
-    Ini().WriteInteger(u"Page1", u"ServerPort", FServerPort);
+    Ini().WriteStrings(
+        u"Page1",
+        {{u"Active", BoolText(FActive)}, {u"ServerIP", FServerIP}, {u"ServerPort", IntToStr(FServerPort)}});
 }
 
 // ---- Page2 ----------------------------------------------------------------------------
@@ -55,7 +63,9 @@ void TProSettings_Page2::SetActiveTest(bool Value) {
     SaveSection();
 }
 
-void TProSettings_Page2::SaveSection() { Ini().WriteBool(u"Page2", u"ActiveTest", FActiveTest); }
+void TProSettings_Page2::SaveSection() {
+    Ini().WriteStrings(u"Page2", {{u"ActiveTest", BoolText(FActiveTest)}});
+}
 
 // ---- Page3 ----------------------------------------------------------------------------
 
@@ -69,7 +79,9 @@ void TProSettings_Page3::SetActiveField1(bool Value) {
     SaveSection();
 }
 
-void TProSettings_Page3::SaveSection() { Ini().WriteBool(u"Page3", u"ActiveField1", FActiveField1); }
+void TProSettings_Page3::SaveSection() {
+    Ini().WriteStrings(u"Page3", {{u"ActiveField1", BoolText(FActiveField1)}});
+}
 
 // ---- SkinStyle ------------------------------------------------------------------------
 
@@ -106,10 +118,10 @@ void TProSettings_SkinStyle::SetS(int Value) {
 }
 
 void TProSettings_SkinStyle::SaveSection() {
-    Ini().WriteInteger(u"SkinStyle", u"ColorMode", FColorMode);
-    Ini().WriteInteger(u"SkinStyle", u"H", FH);
-    Ini().WriteInteger(u"SkinStyle", u"S", FS);
-    Ini().WriteInteger(u"SkinStyle", u"ColorIndex", FColorIndex);
+    Ini().WriteStrings(u"SkinStyle", {{u"ColorMode", IntToStr(static_cast<int>(FColorMode))},
+                                      {u"H", IntToStr(FH)},
+                                      {u"S", IntToStr(FS)},
+                                      {u"ColorIndex", IntToStr(FColorIndex)}});
 }
 
 // ---- TProSettings ---------------------------------------------------------------------

@@ -1,7 +1,8 @@
 #pragma once
 // The application's settings: one INI file in the user's temporary folder, read once when
-// the settings object is made and written back section by section as soon as a value
-// changes. Nothing is cached and nothing is flushed at exit.
+// the settings object is made and written back section by section (one replacement of the
+// file per section) as soon as a value changes; a write that fails is not reported.
+// Nothing is cached and nothing is flushed at exit.
 
 #include <memory>
 
@@ -21,7 +22,7 @@ public:
     // the setters make.
     void EndUpdate();
     int UpdateCount() const { return FUpdateCount; }
-    // Writes every key of the section, in its fixed order.
+    // Writes every key of the section, in its fixed order, in one write of the file.
     virtual void SaveSection() = 0;
 
 protected:

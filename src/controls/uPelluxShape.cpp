@@ -41,13 +41,20 @@ void TPelluxCustomShape::SetRoundRadius(int Value) {
 void TPelluxCustomShape::SetSvgPath(const String& Value) {
     if (FSvgPath == Value) return;
     // Refused where it is set, so painting never meets a broken path: the parser's
-    // exception reaches the caller and the old path stays.
+    // exception reaches the caller and the old path stays. A path too complex to draw is
+    // only known by flattening it, here once, and is then never drawn.
+    bool TooComplex = false;
     if (!Value.empty()) {
         TSurface32 Probe;
         Probe.SetSize(1, 1);
-        TQvSVGPathRenderer(&Probe).SetPath(StringToCodePage(Value, GetACP()));
+        try {
+            TQvSVGPathRenderer(&Probe).SetPath(StringToCodePage(Value, GetACP()));
+        } catch (const EQvPathTooComplex&) {
+            TooComplex = true;
+        }
     }
     FSvgPath = Value;
+    FSvgTooComplex = TooComplex;
     if (FShape == skSVG) Invalidate();
 }
 
@@ -84,7 +91,7 @@ TArrayOfFloatPoint TPelluxCustomShape::FigurePoints() const {
 
 void TPelluxCustomShape::DrawSkin(TSurface32* Buffer) {
     if (FShape == skSVG) {
-        if (FSvgPath.empty()) return;
+        if (FSvgPath.empty() || FSvgTooComplex) return;
         TQvSVGPathRenderer Renderer(Buffer);
         Renderer.SetAlpha(FAlpha);
         Renderer.SetFillColor(FBrush->Color());

@@ -29,7 +29,8 @@ public:
     int RoundRadius() const { return FRoundRadius; }
     void SetRoundRadius(int Value);
     const String& SvgPath() const { return FSvgPath; }
-    // Raises the path parser's error for invalid data, keeping the old path.
+    // Raises the path parser's error for invalid data, keeping the old path. A path that
+    // reads but flattens into more than MaxPathPoints points is kept and draws nothing.
     void SetSvgPath(const String& Value);
 
     // The figure's outline polygon in the control's current size (empty for skSVG).
@@ -45,6 +46,7 @@ private:
     std::unique_ptr<TQvBrush> FBrush;
     int FRoundRadius = 8;
     String FSvgPath;
+    bool FSvgTooComplex = false;
 };
 
 class TPelluxShape : public TPelluxCustomShape {

@@ -1,6 +1,7 @@
 #include "draw/uQvCanvas.h"
 
 #include <cmath>
+#include <string>
 
 // --- flattening ------------------------------------------------------------------------------
 
@@ -115,9 +116,13 @@ void TCustomPath::Polygon(const TArrayOfFloatPoint& Points) {
 
 // --- TFlattenedPath -------------------------------------------------------------------------------
 
+EQvPathTooComplex::EQvPathTooComplex()
+    : EQvError("Path too complex: more than " + std::to_string(MaxPathPoints) + " points") {}
+
 void TFlattenedPath::BeginPath() {
     FContours.clear();
     FPending.clear();
+    FClosedPoints = 0;
 }
 
 void TFlattenedPath::EndPath() {
@@ -127,6 +132,7 @@ void TFlattenedPath::EndPath() {
 void TFlattenedPath::ClosePath() {
     if (FPending.empty()) return;
     FCurrentPoint = FPending.front();
+    FClosedPoints += FPending.size();
     FContours.push_back(std::move(FPending));
     FPending.clear();
 }
@@ -139,7 +145,7 @@ void TFlattenedPath::MoveTo(const TFloatPoint& P) {
 
 void TFlattenedPath::AddPoint(const TFloatPoint& P) {
     if (!IsFinitePoint(P)) return;
-    if (FPending.size() == FPending.capacity()) FPending.reserve(FPending.size() + 128);
+    if (FClosedPoints + FPending.size() >= MaxPathPoints) throw EQvPathTooComplex();
     FPending.push_back(P);
 }
 

@@ -17,6 +17,16 @@ enum TControlPointOrigin { cpNone, cpCubic, cpConic };
 // surface is flat long before.
 constexpr int MaxFlattenDepth = 16;
 
+// A path (what lies between BeginPath and EndPath) holds at most this many points; one more
+// raises EQvPathTooComplex, so no path data, however small, can hold the interface up.
+constexpr size_t MaxPathPoints = 1000000;
+
+// "Path too complex: more than 1000000 points".
+class EQvPathTooComplex : public EQvError {
+public:
+    EQvPathTooComplex();
+};
+
 // Adds the flattened cubic Bezier (P0, P1, P2, P3) to Out: a curve whose control polygon
 // deviates by less than 0.25 adds its start point; otherwise both halves are flattened,
 // first then second. The end point is not added.
@@ -62,7 +72,8 @@ protected:
 };
 
 // A path that collects closed contours and the pending points of the open one.
-// Non-finite points are dropped as they arrive.
+// Non-finite points are dropped as they arrive; the point past MaxPathPoints raises
+// EQvPathTooComplex.
 class TFlattenedPath : public TCustomPath {
 public:
     // Empties the closed contours and the pending points.
@@ -87,6 +98,7 @@ protected:
 private:
     TArrayOfArrayOfFloatPoint FContours;
     TArrayOfFloatPoint FPending;
+    size_t FClosedPoints = 0;  // in FContours
 };
 
 // Something that renders contours through a polygon renderer.

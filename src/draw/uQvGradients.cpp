@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "draw/uQvRoundDown.h"
 #include "platform/uQvPixel.h"
 
 // --- TColor32LookupTable --------------------------------------------------------------------
@@ -58,10 +59,11 @@ TColor32 TColor32Gradient::GetColorAt(float Offset) const {
     if (Offset >= G.back().Offset) return G.back().Color32;
     size_t I = 1;
     while (G[I].Offset < Offset) ++I;
-    const float F = (Offset - G[I - 1].Offset) / (G[I].Offset - G[I - 1].Offset);
+    // Rounded down at every step, wherever it is called, as inside a fill.
+    const float F = DivDown(SubDown(Offset, G[I - 1].Offset), SubDown(G[I].Offset, G[I - 1].Offset));
     if (F <= 0) return G[I - 1].Color32;
     if (F >= 1) return G[I].Color32;
-    return WeightedMix(G[I].Color32, G[I - 1].Color32, static_cast<uint32_t>(std::floor(F * 255.0f)));
+    return WeightedMix(G[I].Color32, G[I - 1].Color32, static_cast<uint32_t>(std::floor(MulDown(F, 255.0f))));
 }
 
 void TColor32Gradient::FillColorLookUpTable(TColor32LookupTable& Table) const {
@@ -145,7 +147,8 @@ TLinearGradientPolygonFiller::TLinearGradientPolygonFiller(TColor32Gradient* Gra
 
 namespace {
 
-// Fills run inside the rasteriser, where every rounding goes toward minus infinity.
+// Fills run inside the rasteriser, where every rounding goes toward minus infinity: each
+// float operation below rounds down (uQvRoundDown), each conversion to an integer floors.
 int FloorToInt(double V) {
     if (!(V == V)) return INT32_MIN / 2;
     return static_cast<int>(std::clamp(std::floor(V), -1073741824.0, 1073741824.0));
@@ -182,9 +185,11 @@ void RampRow(const std::vector<float>& Xs, const std::vector<TColor32>& Cs, int 
         const float Q = Xs[K];
         const int R = std::min(FloorToInt(Q), End);
         if (L < R) {
-            const float S = 1.0f / (Q - P);
-            const int64_t Step = FloorTo64(static_cast<double>(S) * 2147483647.0);
-            int64_t Acc = FloorTo64((static_cast<double>(L) - P) * 2147483647.0 * S);
+            const float S = DivDown(1.0f, SubDown(Q, P));
+            const int64_t Step = FloorTo64(MulDown(static_cast<double>(S), 2147483647.0));
+            int64_t Acc = FloorTo64(
+                MulDown(MulDown(SubDown(static_cast<double>(L), static_cast<double>(P)), 2147483647.0),
+                        static_cast<double>(S)));
             for (int X = L; X < R; ++X) {
                 const auto W = static_cast<uint32_t>(std::clamp<int64_t>(Acc >> 23, 0, 255));
                 Out[X - X0] = WeightedMix(Cs[K], Cs[K - 1], W);
@@ -216,13 +221,16 @@ void TLinearGradientPolygonFiller::RowColors(int X0, int Y, int Count, TColor32*
         for (int J = 0; J < N; ++J) {
             const TColor32GradientStop& Stop = G.GradientEntry(Rising ? J : N - 1 - J);
             const float O = Stop.Offset;
-            Xs[static_cast<size_t>(J)] =
-                (1 - O) * S.X + O * E.X + ((1 - O) * (S.Y - Fy) + O * (E.Y - Fy)) * FIncline;
+            // (1 - O) * S.X + O * E.X + ((1 - O) * (S.Y - Fy) + O * (E.Y - Fy)) * FIncline
+            const float Rest = SubDown(1.0f, O);
+            const float Along = AddDown(MulDown(Rest, S.X), MulDown(O, E.X));
+            const float Across = AddDown(MulDown(Rest, SubDown(S.Y, Fy)), MulDown(O, SubDown(E.Y, Fy)));
+            Xs[static_cast<size_t>(J)] = AddDown(Along, MulDown(Across, FIncline));
             Cs[static_cast<size_t>(J)] = Stop.Color32;
         }
         RampRow(Xs, Cs, X0, Count, Out);
     } else if (E.Y != S.Y) {
-        std::fill_n(Out, Count, G.GetColorAt((static_cast<float>(Y) - S.Y) * FIncline));
+        std::fill_n(Out, Count, G.GetColorAt(MulDown(SubDown(static_cast<float>(Y), S.Y), FIncline)));
     } else {
         std::fill_n(Out, Count, S.Y > static_cast<float>(Y) ? G.StartColor() : G.EndColor());
     }
@@ -230,13 +238,17 @@ void TLinearGradientPolygonFiller::RowColors(int X0, int Y, int Count, TColor32*
 
 void TLinearGradientPolygonFiller::TableRowColors(int X0, int Y, int Count, TColor32* Out) const {
     const TColor32LookupTable& T = *FGradientLUT;
-    const float Dx = FEndPoint.X - FStartPoint.X, Dy = FEndPoint.Y - FStartPoint.Y;
-    const float Len2 = Dx * Dx + Dy * Dy;
+    const float Dx = SubDown(FEndPoint.X, FStartPoint.X), Dy = SubDown(FEndPoint.Y, FStartPoint.Y);
+    const float Len2 = AddDown(MulDown(Dx, Dx), MulDown(Dy, Dy));
+    const float Across = MulDown(SubDown(static_cast<float>(Y), FStartPoint.Y), Dy);
     const int Last = T.Size() - 1;
     for (int I = 0; I < Count; ++I) {
         // The offset of the pixel along the axis, scaled to the table.
-        const float O = Len2 > 0 ? ((X0 + I - FStartPoint.X) * Dx + (Y - FStartPoint.Y) * Dy) / Len2
-                                 : (FStartPoint.Y > static_cast<float>(Y) ? 0.0f : 1.0f);
+        const float O =
+            Len2 > 0
+                ? DivDown(AddDown(MulDown(SubDown(static_cast<float>(X0 + I), FStartPoint.X), Dx), Across),
+                          Len2)
+                : (FStartPoint.Y > static_cast<float>(Y) ? 0.0f : 1.0f);
         int Index = FloorToInt(static_cast<double>(O) * Last);
         switch (FWrapMode) {
             case wmClamp:

@@ -71,7 +71,8 @@ using TQvSVGPathColors = TSet<TQvSVGPathColor>;
 // the stored shapes were drawn with. Between the two numbers of a pair any whitespace and
 // commas may stand, elsewhere whitespace only. Arcs are read and not drawn. Errors raise
 // "Unknown first command (%s)", "Unknown command (%s)", "No Data" or the number
-// conversion error; subpaths ended before the error stay drawn.
+// conversion error, and a subpath of more than MaxPathPoints points EQvPathTooComplex;
+// subpaths ended before the error stay drawn.
 class TQvSVGPathRenderer : public TPersistent {
 public:
     // The canvas draws onto Bitmap (not owned).

@@ -136,6 +136,14 @@ public:
 
 std::string Name8(const String& S) { return std::string(TrimView(StringToUtf8(S))); }
 
+// A value that would not read back as written (blanks at either end, or one pair of
+// double quotes around it) is stored in double quotes, which reading takes off again.
+std::string StoredValue(const std::string& V) {
+    const bool Blanks = !V.empty() && (IsBlank(V.front()) || IsBlank(V.back()));
+    const bool Quoted = V.size() >= 2 && V.front() == '"' && V.back() == '"';
+    return Blanks || Quoted ? "\"" + V + "\"" : V;
+}
+
 bool HasLineBreak(const String& S) { return S.find_first_of(u"\r\n") != String::npos; }
 
 }  // namespace
@@ -216,29 +224,39 @@ double TIniFile::ReadFloat(const String& Section, const String& Ident, double De
 }
 
 bool TIniFile::WriteString(const String& Section, const String& Ident, const String& Value) {
-    const std::string S = Name8(Section), K = Name8(Ident);
-    if (S.empty() || K.empty() || HasLineBreak(Section) || HasLineBreak(Ident) || HasLineBreak(Value) ||
-        S.find(']') != std::string::npos || K.find('=') != std::string::npos || K[0] == ';' || K[0] == '[')
-        return false;
+    return WriteStrings(Section, {{Ident, Value}});
+}
+
+bool TIniFile::WriteStrings(const String& Section, const TIniValues& Values) {
+    const std::string S = Name8(Section);
+    if (S.empty() || HasLineBreak(Section) || S.find(']') != std::string::npos) return false;
+    for (const auto& [Ident, Value] : Values) {
+        const std::string K = Name8(Ident);
+        if (K.empty() || HasLineBreak(Ident) || HasLineBreak(Value) || K.find('=') != std::string::npos ||
+            K[0] == ';' || K[0] == '[')
+            return false;
+    }
     TIniText Text;
     if (!Text.Load(FFileName)) return false;
-    const std::string Line = K + "=" + StringToUtf8(Value);
-    const int Header = Text.FindSection(S);
-    if (Header < 0) {
-        // A new section at the end, one empty line after the previous one.
-        if (!Text.Lines.empty() && !TrimView(Text.Lines.back().Text).empty())
-            Text.InsertLine(Text.Lines.size(), std::string());
-        Text.InsertLine(Text.Lines.size(), "[" + S + "]");
-        Text.InsertLine(Text.Lines.size(), Line);
-    } else if (const int Key = Text.FindKey(Header, K); Key >= 0) {
-        // Replaced in place; the key keeps its spelling in the file.
-        const TParsedLine Old = ParseLine(Text.Lines[static_cast<size_t>(Key)].Text);
-        Text.Lines[static_cast<size_t>(Key)].Text = std::string(Old.Name) + "=" + StringToUtf8(Value);
-    } else {
-        // After the section's last line that is not blank.
-        int At = Text.SectionEnd(Header);
-        while (At - 1 > Header && TrimView(Text.Lines[static_cast<size_t>(At - 1)].Text).empty()) --At;
-        Text.InsertLine(static_cast<size_t>(At), Line);
+    for (const auto& [Ident, Value] : Values) {
+        const std::string K = Name8(Ident), V = StoredValue(StringToUtf8(Value));
+        const int Header = Text.FindSection(S);
+        if (Header < 0) {
+            // A new section at the end, one empty line after the previous one.
+            if (!Text.Lines.empty() && !TrimView(Text.Lines.back().Text).empty())
+                Text.InsertLine(Text.Lines.size(), std::string());
+            Text.InsertLine(Text.Lines.size(), "[" + S + "]");
+            Text.InsertLine(Text.Lines.size(), K + "=" + V);
+        } else if (const int Key = Text.FindKey(Header, K); Key >= 0) {
+            // Replaced in place; the key keeps its spelling in the file.
+            const TParsedLine Old = ParseLine(Text.Lines[static_cast<size_t>(Key)].Text);
+            Text.Lines[static_cast<size_t>(Key)].Text = std::string(Old.Name) + "=" + V;
+        } else {
+            // After the section's last line that is not blank.
+            int At = Text.SectionEnd(Header);
+            while (At - 1 > Header && TrimView(Text.Lines[static_cast<size_t>(At - 1)].Text).empty()) --At;
+            Text.InsertLine(static_cast<size_t>(At), K + "=" + V);
+        }
     }
     Changed();
     return WriteFileAtomic(FFileName, Text.Save()).Ok();

@@ -1,17 +1,22 @@
 #pragma once
 // INI files with the profile rules programs expect: sections and keys match without regard
-// to ASCII case, values are trimmed and lose one pair of surrounding double quotes, ';'
-// starts a comment. Reading never creates the file. Every write goes to disk at once and
-// atomically (a new file renamed over the old one); lines the write does not concern keep
-// their bytes. A write that cannot be made returns false and leaves the file as it was.
-// Reads parse the file once and keep it until its size, times or identity change.
+// to ASCII case, values are trimmed and lose one pair of surrounding double quotes (which
+// writing adds where a value needs them), ';' starts a comment. Reading never creates the file. Every write
+// goes to disk at once and atomically (a new file renamed over the old one); lines the write does not concern
+// keep their bytes. A write that cannot be made returns false and leaves the file as it was. Reads parse the
+// file once and keep it until its size, times or identity change.
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "framework/uQvClasses.h"
 
 class TStrings;
 struct TIniParsed;
+
+// Keys and their values, in the order they are written.
+using TIniValues = std::vector<std::pair<String, String>>;
 
 class TIniFile : public TObject {
 public:
@@ -30,8 +35,12 @@ public:
     // An existing key is replaced in place; a new key goes to the end of its section; a new
     // section to the end of the file, after an empty line. Names and values that would
     // break the file's structure (line breaks, '=' or a leading ';' or '[' in a key, ']'
-    // in a section name, empty names) are refused.
+    // in a section name, empty names) are refused. A value with blanks at either end, or
+    // with a double quote at both, is written in double quotes, so it reads back as it is.
     bool WriteString(const String& Section, const String& Ident, const String& Value);
+    // Several keys of one section, each as WriteString writes it, in one replacement of the
+    // file; when any is refused, nothing is written.
+    bool WriteStrings(const String& Section, const TIniValues& Values);
     bool WriteInteger(const String& Section, const String& Ident, int Value);
     bool WriteBool(const String& Section, const String& Ident, bool Value);
     bool WriteFloat(const String& Section, const String& Ident, double Value);

@@ -95,7 +95,9 @@ private:
     void Place(TPoint At, const TRect* Beside, int Width, int Height);
     void LevelProc(HWND Wnd, TMessage& M);
     void Paint(TLevel& L);
-    void Select(size_t Level, int Index, bool ByMouse);
+    // False when the loop ended meanwhile (WM_MENUSELECT's handler may cancel it or free
+    // the menu or an item): the caller must then stop, as the levels may name nothing.
+    bool Select(size_t Level, int Index, bool ByMouse);
     void OpenSelected(size_t Level, bool SelectFirst);
     void Choose(TMenuItem* Item);
     void Step(int Direction);
@@ -321,9 +323,9 @@ void TMenuLoop::Paint(TLevel& L) {
     EndPaint(L.Wnd, &Ps);
 }
 
-void TMenuLoop::Select(size_t Level, int Index, bool ByMouse) {
+bool TMenuLoop::Select(size_t Level, int Index, bool ByMouse) {
     TLevel& L = FLevels[Level];
-    if (Index == L.Selected) return;
+    if (Index == L.Selected) return true;
     const int Old = L.Selected;
     L.Selected = Index;
     TMenuItem* Item = Index >= 0 ? L.Items[static_cast<size_t>(Index)] : nullptr;
@@ -335,12 +337,13 @@ void TMenuLoop::Select(size_t Level, int Index, bool ByMouse) {
         const int Id = Popup ? Item->MenuIndex() : Item->Command();
         SendMessage(FList, WM_MENUSELECT, MAKEWPARAM(Id, static_cast<int>(Flags)),
                     reinterpret_cast<LPARAM>(L.Parent->Handle()));
-        if (FDone || Level >= FLevels.size()) return;
+        if (FDone || Level >= FLevels.size()) return false;
     }
     TLevel& Now = FLevels[Level];
     if (Old >= 0) InvalidateRect(Now.Wnd, &Now.Rects[static_cast<size_t>(Old)], FALSE);
     if (Index >= 0) InvalidateRect(Now.Wnd, &Now.Rects[static_cast<size_t>(Index)], FALSE);
     UpdateWindow(Now.Wnd);
+    return !FDone;
 }
 
 void TMenuLoop::OpenSelected(size_t Level, bool SelectFirst) {
@@ -403,7 +406,7 @@ void TMenuLoop::Mouse(const MSG& M) {
         if (Level < 0 || Index < 0) return;
         const size_t Lv = static_cast<size_t>(Level);
         for (TLevel& L : FLevels) KillTimer(L.Wnd, HoverTimer);
-        Select(Lv, Index, true);
+        if (!Select(Lv, Index, true)) return;
         const TMenuItem* Item = FLevels[Lv].Items[static_cast<size_t>(Index)];
         const bool SubOpen = FLevels.size() > Lv + 1 && FLevels[Lv + 1].Parent == Item;
         if (!SubOpen && (Item->Count() > 0 || FLevels.size() > Lv + 1))
@@ -414,7 +417,7 @@ void TMenuLoop::Mouse(const MSG& M) {
         FPressedInside = true;
         if (Level < 0 || Index < 0) return;
         const size_t Lv = static_cast<size_t>(Level);
-        Select(Lv, Index, true);
+        if (!Select(Lv, Index, true)) return;
         if (FLevels[Lv].Items[static_cast<size_t>(Index)]->Count() > 0) {
             KillTimer(FLevels[Lv].Wnd, HoverTimer);
             OpenSelected(Lv, false);
@@ -481,8 +484,7 @@ void TMenuLoop::Mnemonic(WORD Vk) {
     // Several items sharing a mnemonic: each press moves to the next of them.
     auto Next = std::upper_bound(Matches.begin(), Matches.end(), L.Selected);
     const int Index = Matches.size() > 1 && Next != Matches.end() ? *Next : Matches.front();
-    Select(FLevels.size() - 1, Index, false);
-    if (Matches.size() > 1) return;
+    if (!Select(FLevels.size() - 1, Index, false) || Matches.size() > 1) return;
     TMenuItem* Item = L.Items[static_cast<size_t>(Index)];
     if (Item->Count() > 0)
         OpenSelected(FLevels.size() - 1, true);

@@ -94,8 +94,8 @@ void TMemoryStream::LoadFromFile(const String& FileName) {
 }
 
 void TMemoryStream::SaveToFile(const String& FileName) {
-    TFileStream File(FileName, fmCreate);
-    SaveToStream(File);
+    if (const TQvFileResult R = WriteFileAtomic(FileName, Bytes(), 0666); !R)
+        throw EFCreateError(u"Cannot create file \"" + FileName + u"\". " + R.Reason());
 }
 
 void TMemoryStream::LoadFromStream(TStream& Source) {

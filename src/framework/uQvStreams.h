@@ -66,6 +66,8 @@ public:
 
     // Raises EFOpenError when the file cannot be read; the stream is then unchanged.
     void LoadFromFile(const String& FileName);
+    // Writes beside the file and renames over it (WriteFileAtomic), so a failed save keeps
+    // the old file; raises EFCreateError "Cannot create file "%s". <reason>".
     void SaveToFile(const String& FileName);
     void LoadFromStream(TStream& Source);
     void SaveToStream(TStream& Dest);

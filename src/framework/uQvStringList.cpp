@@ -257,8 +257,9 @@ void TStrings::LoadFromStream(TStream& Stream) {
 }
 
 void TStrings::SaveToFile(const String& FileName) const {
-    TFileStream Stream(FileName, fmCreate);
+    TMemoryStream Stream;
     SaveToStream(Stream);
+    Stream.SaveToFile(FileName);
 }
 
 void TStrings::SaveToStream(TStream& Stream) const {

@@ -109,11 +109,23 @@ TQvFileResult ReadFileBytes(const String& FileName, std::vector<uint8_t>& Data, 
 TQvFileResult WriteFileAtomic(const String& FileName, std::string_view Data, unsigned Mode) {
     const std::string Target = Native(FileName);
     if (Target.empty() || Target.back() == '/') return {ffCreate, Target.empty() ? ENOENT : EISDIR};
+    // Only a regular file is replaced: a link stays a link (and what it names stays as it
+    // was), and nothing takes the place of a folder, FIFO or device.
+    struct stat Old;
+    const bool Exists = lstat(Target.c_str(), &Old) == 0;
+    if (Exists && !S_ISREG(Old.st_mode)) return {ffNotRegular, 0};
     std::string Temp;
     const int Fd = CreateTempBeside(Target, Mode, Temp);
     if (Fd < 0) return {ffCreate, errno};
     TQvFileResult Result;
-    if (!WriteAll(Fd, Data.data(), Data.size()) || fsync(Fd) != 0) Result = {ffWrite, errno};
+    // The new file takes the old one's owner and mode, so a save changes only the content.
+    // The owner goes first: changing it may clear the set-id bits the mode then restores.
+    struct stat New;
+    if (Exists && fstat(Fd, &New) == 0 && (New.st_uid != Old.st_uid || New.st_gid != Old.st_gid) &&
+        fchown(Fd, Old.st_uid, Old.st_gid) != 0)
+        Result = {ffCreate, errno};
+    if (Result.Ok() && Exists && fchmod(Fd, Old.st_mode & 07777) != 0) Result = {ffCreate, errno};
+    if (Result.Ok() && (!WriteAll(Fd, Data.data(), Data.size()) || fsync(Fd) != 0)) Result = {ffWrite, errno};
     if (::close(Fd) != 0 && Result.Ok()) Result = {ffWrite, errno};
     if (Result.Ok() && rename(Temp.c_str(), Target.c_str()) != 0) Result = {ffWrite, errno};
     if (!Result.Ok()) {

@@ -40,10 +40,12 @@ TQvFileResult ReadFileBytes(const String& FileName, std::string& Data, size_t Ma
 TQvFileResult ReadFileBytes(const String& FileName, std::vector<uint8_t>& Data, size_t MaxSize = SIZE_MAX,
                             bool FollowLinks = true);
 
-// Replaces FileName with Data atomically: a new file in the same folder, made with Mode
-// less the umask (ffCreate when it cannot be made), is written, flushed to disk and renamed
-// over the target (ffWrite when that fails). A link at FileName is replaced, never
-// followed. On failure the old file is left as it was and nothing is left behind.
+// Replaces FileName with Data atomically: a new file in the same folder is written,
+// flushed to disk and renamed over the target (ffWrite when that fails). It takes the
+// mode and owner of the file it replaces, or Mode less the umask when there is none
+// (ffCreate when it cannot be made so). Anything but a regular file at FileName, a
+// symbolic link included, is refused (ffNotRegular) and kept. On failure the old file is
+// left as it was and nothing is left behind.
 TQvFileResult WriteFileAtomic(const String& FileName, std::string_view Data, unsigned Mode = 0600);
 
 // Creates Directory and its missing parents (Mode less the umask); true when it exists

@@ -17,6 +17,7 @@ TQvXmlDocument::~TQvXmlDocument() { XmlFreeNodes(FRootNodes); }
 void TQvXmlDocument::Reset() {
     XmlFreeNodes(FRootNodes);
     FSymbolTable.Clear();
+    NoteChange();
 }
 
 void TQvXmlDocument::Clear() {
@@ -66,6 +67,7 @@ TXmlNode* TQvXmlDocument::RootNodeAdd(std::unique_ptr<TXmlNode> Node) {
         return nullptr;
     }
     FRootNodes.push_back(std::move(Node));
+    NoteChange();
     return FRootNodes.back().get();
 }
 
@@ -74,17 +76,29 @@ void TQvXmlDocument::RootNodeDelete(int Index) {
     TXmlNodeList Gone;
     Gone.push_back(std::move(FRootNodes[static_cast<size_t>(Index)]));
     FRootNodes.erase(FRootNodes.begin() + Index);
+    NoteChange();
     XmlFreeNodes(Gone);
 }
 
-void TQvXmlDocument::LoadFromStream(TStream& Stream) {
+namespace {
+
+// A larger file is no document this program reads.
+constexpr size_t MaxXmlFileSize = 64u << 20;
+
+}  // namespace
+
+void TQvXmlDocument::Parse(std::string_view Bytes) {
     Reset();
     FAbortParsing = false;
+    XmlParse(*this, Bytes);
+}
+
+void TQvXmlDocument::LoadFromStream(TStream& Stream) {
     // A memory stream is read where it lies; other streams are read whole first.
     if (auto* Memory = dynamic_cast<TMemoryStream*>(&Stream)) {
         const int64_t Start = std::min(Memory->Position(), Memory->Size());
         Memory->Seek(0, soEnd);
-        XmlParse(*this, Memory->Bytes().substr(static_cast<size_t>(Start)));
+        Parse(Memory->Bytes().substr(static_cast<size_t>(Start)));
         return;
     }
     std::string Bytes;
@@ -92,12 +106,15 @@ void TQvXmlDocument::LoadFromStream(TStream& Stream) {
     if (Expected > 0) Bytes.reserve(static_cast<size_t>(Expected));
     char Buffer[64 * 1024];
     for (int64_t N; (N = Stream.Read(Buffer, sizeof Buffer)) > 0;) Bytes.append(Buffer, static_cast<size_t>(N));
-    XmlParse(*this, Bytes);
+    Parse(Bytes);
 }
 
 void TQvXmlDocument::LoadFromFile(const String& FileName) {
-    TFileStream Stream(FileName, fmOpenRead);
-    LoadFromStream(Stream);
+    // Read through the checked whole-file read: a FIFO or device is refused, never waited on.
+    std::string Bytes;
+    if (const TQvFileResult R = ReadFileBytes(FileName, Bytes, MaxXmlFileSize); !R)
+        throw EFOpenError(u"Cannot open file \"" + FileName + u"\". " + R.Reason());
+    Parse(Bytes);
 }
 
 namespace {
@@ -135,21 +152,31 @@ void TQvXmlDocument::SaveToFile(const String& FileName) {
         throw EFCreateError(u"Cannot create file \"" + FileName + u"\". " + R.Reason());
 }
 
-std::optional<std::string> TQvXmlDocument::EntityReplacement(std::string_view Name) const {
+void TQvXmlDocument::GatherEntities() const {
+    FEntities.clear();
     for (const auto& Node : FRootNodes) {
         if (Node->ElementType() != xeDocType) continue;
         for (const auto& Child : static_cast<const TXmlDocType&>(*Node).NodeList()) {
-            if (Child->ElementType() != xeDtdEntity || Child->NameUtf8() != Name) continue;
-            // Only internal entities, "<!ENTITY name "text">", have a replacement here; its
-            // character references count, other entities in it are kept as written.
+            if (Child->ElementType() != xeDtdEntity) continue;
+            // The first declaration of a name holds. Only internal entities, "<!ENTITY name
+            // "text">", have a replacement here; its character references count, other
+            // entities in it are kept as written.
+            auto [It, New] = FEntities.try_emplace(std::string(Child->NameUtf8()));
+            if (!New) continue;
             const std::string_view Body = static_cast<const TXmlDtdEntity&>(*Child).BodyUtf8();
-            if (Body.empty() || (Body[0] != '"' && Body[0] != '\'')) return std::nullopt;
+            if (Body.empty() || (Body[0] != '"' && Body[0] != '\'')) continue;
             const size_t End = Body.find(Body[0], 1);
-            if (End == std::string_view::npos) return std::nullopt;
-            return XmlResolveReferences(Body.substr(1, End - 1), {});
+            if (End != std::string_view::npos) It->second = XmlResolveReferences(Body.substr(1, End - 1), {});
         }
     }
-    return std::nullopt;
+    FEntitiesAt = FChanges;
+}
+
+std::optional<std::string_view> TQvXmlDocument::EntityReplacement(std::string_view Name) const {
+    if (FEntitiesAt != FChanges) GatherEntities();
+    const auto It = FEntities.find(Name);
+    if (It == FEntities.end() || !It->second) return std::nullopt;
+    return std::string_view(*It->second);
 }
 
 void TQvXmlDocument::Report(TXmlWarnStyle Style, std::u16string_view Format,

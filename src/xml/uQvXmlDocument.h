@@ -3,11 +3,14 @@
 // instructions, text outside tags and the root element) over one string table, read from
 // and written to streams and files with its options of format, line ends and encoding.
 
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "framework/uQvStreams.h"
 #include "platform/uQvStrUtils.h"
@@ -43,7 +46,8 @@ public:
     // and the tree keeps what was read. Afterwards ExternalEncoding, ExternalCodePage and
     // ExternalBomInfo describe the stream.
     void LoadFromStream(TStream& Stream);
-    // Raises EFOpenError when the file cannot be opened.
+    // Raises EFOpenError when the file cannot be read: missing, not a regular file (a
+    // FIFO or device is never waited on) or larger than 64 MiB. The tree is then unchanged.
     void LoadFromFile(const String& FileName);
     // Writes the tree in ExternalEncoding (UTF-16 with its byte order mark, the others
     // without); an encoding that cannot be written gives the failure "unsupported encoding
@@ -106,14 +110,29 @@ public:
     std::string_view EolText() const { return XmlEolText(FEolStyle); }
     std::string_view IndentUtf8() const { return FIndentString; }
     std::string_view DirectCloseTagUtf8() const { return FDirectCloseTag; }
-    // The replacement text of a general entity declared in the document type.
-    std::optional<std::string> EntityReplacement(std::string_view Name) const;
+    // The replacement text of a general entity declared in the document type, from a map
+    // of the declarations made at the first lookup after a change.
+    std::optional<std::string_view> EntityReplacement(std::string_view Name) const;
+    // Told by the nodes of every change to the tree, so what was gathered from it is
+    // gathered again.
+    void NoteChange() { ++FChanges; }
     // Formats and reports a diagnostic, when anyone listens.
     void Report(TXmlWarnStyle Style, std::u16string_view Format, std::initializer_list<TFormatArg> Args) const;
 
 private:
+    struct TNameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view S) const { return std::hash<std::string_view>()(S); }
+    };
+    // Each declared name's replacement text, nothing for an external entity.
+    using TEntityMap =
+        std::unordered_map<std::string, std::optional<std::string>, TNameHash, std::equal_to<>>;
+
     // Frees the tree and the string table.
     void Reset();
+    // Replaces the tree with what Bytes hold.
+    void Parse(std::string_view Bytes);
+    void GatherEntities() const;
 
     TXmlNodeList FRootNodes;
     TQvXmlSymbolTable FSymbolTable;
@@ -133,4 +152,7 @@ private:
     bool FParserWarnings = false;
     std::string FRootName;
     TXmlFormatType FXmlFormat = xfPreserve;
+    uint64_t FChanges = 0;
+    mutable TEntityMap FEntities;
+    mutable uint64_t FEntitiesAt = UINT64_MAX;  // FChanges when FEntities was gathered
 };

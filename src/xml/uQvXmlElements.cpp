@@ -89,6 +89,7 @@ TXmlNode* TXmlContainerNode::Insert(size_t Index, std::unique_ptr<TXmlNode> Node
     Node->FParent = this;
     TXmlNode* Raw = Node.get();
     FNodes.insert(FNodes.begin() + static_cast<std::ptrdiff_t>(Index), std::move(Node));
+    Document()->NoteChange();
     if (FValueIndex >= static_cast<int>(Index)) ++FValueIndex;
     return Raw;
 }
@@ -116,6 +117,7 @@ void TXmlContainerNode::NodeDelete(int Index) {
     TXmlNodeList Gone;
     Gone.push_back(std::move(FNodes[static_cast<size_t>(Index)]));
     FNodes.erase(FNodes.begin() + Index);
+    Document()->NoteChange();
     if (Index < FDirectNodeCount) --FDirectNodeCount;
     if (FValueIndex == Index)
         FValueIndex = -1;
@@ -127,6 +129,7 @@ void TXmlContainerNode::NodeDelete(int Index) {
 void TXmlContainerNode::AddDirect(std::unique_ptr<TXmlNode> Node) {
     Node->FParent = this;
     FNodes.insert(FNodes.begin() + FDirectNodeCount, std::move(Node));
+    Document()->NoteChange();
     ++FDirectNodeCount;
     if (FValueIndex >= 0) ++FValueIndex;
 }
@@ -134,7 +137,13 @@ void TXmlContainerNode::AddDirect(std::unique_ptr<TXmlNode> Node) {
 int TXmlContainerNode::AddContent(std::unique_ptr<TXmlNode> Node) {
     Node->FParent = this;
     FNodes.push_back(std::move(Node));
+    Document()->NoteChange();
     return static_cast<int>(FNodes.size()) - 1;
+}
+
+void TXmlContainerNode::SetValueIndex(int Index) {
+    FValueIndex = Index;
+    Document()->NoteChange();
 }
 
 TXmlAttribute* TXmlContainerNode::AttributeAdd(const String& Name, const String& Value) {
@@ -170,7 +179,12 @@ TXmlAttribute* TXmlContainerNode::Attributes(int Index) const {
 
 std::string_view TXmlElement::NameUtf8() const { return Document()->SymbolTable().Text(FNameID); }
 
-void TXmlElement::SetNameUtf8(std::string_view Value) { FNameID = Document()->SymbolTable().Add(Value); }
+void TXmlElement::SetNameUtf8(std::string_view Value) { SetNameID(Document()->SymbolTable().Add(Value)); }
+
+void TXmlElement::SetNameID(int ID) {
+    FNameID = ID;
+    Document()->NoteChange();
+}
 
 String TXmlDeclaration::Encoding() const {
     const TXmlAttribute* A = AttributeByName(u"encoding");

@@ -35,7 +35,7 @@ public:
 
     // The index in the child list of the value node, -1 when there is none.
     int ValueIndex() const { return FValueIndex; }
-    void SetValueIndex(int Index) { FValueIndex = Index; }
+    void SetValueIndex(int Index);
     // ncClose when read from an empty-element tag, ncFull when closed by an end tag.
     TXmlNodeClosingStyle NodeClosingStyle() const { return FNodeClosingStyle; }
     void SetNodeClosingStyle(TXmlNodeClosingStyle Value) { FNodeClosingStyle = Value; }
@@ -63,7 +63,7 @@ public:
     std::string_view NameUtf8() const override;
     void SetNameUtf8(std::string_view Value) override;
     int NameID() const { return FNameID; }
-    void SetNameID(int ID) { FNameID = ID; }
+    void SetNameID(int ID);
 
 private:
     int FNameID = 0;

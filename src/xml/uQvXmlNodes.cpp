@@ -120,7 +120,12 @@ String TXmlNode::FullPath() const {
 
 std::string_view TXmlCharData::Text() const { return Document()->SymbolTable().Text(FValueID); }
 
-void TXmlCharData::SetText(std::string_view Utf8) { FValueID = Document()->SymbolTable().Add(Utf8); }
+void TXmlCharData::SetText(std::string_view Utf8) { SetValueID(Document()->SymbolTable().Add(Utf8)); }
+
+void TXmlCharData::SetValueID(int ID) {
+    FValueID = ID;
+    Document()->NoteChange();
+}
 
 String TXmlCharData::Value() const {
     const TQvXmlDocument* Doc = Document();

@@ -88,7 +88,7 @@ public:
     void SetValue(const String& Value) override;
 
     int ValueID() const { return FValueID; }
-    void SetValueID(int ID) { FValueID = ID; }
+    void SetValueID(int ID);
     // The stored text, and storing one as it is.
     std::string_view Text() const;
     void SetText(std::string_view Utf8);

@@ -54,6 +54,9 @@ bool SameAsciiNoCase(std::string_view A, std::string_view B) {
 
 // An end tag that names an element further out closes up to it only this far out.
 constexpr size_t RepairReach = 256;
+// Elements nest at most this deep; the readable format writes one indent per ancestor, so
+// deeper documents would grow quadratically when written.
+constexpr size_t MaxNesting = 10000;
 // Tags quoted in diagnostics are cut to this many bytes.
 constexpr size_t QuotedTagLength = 40;
 
@@ -427,6 +430,11 @@ void TXmlParser::ParseTag() {
 // ---- Elements -------------------------------------------------------------------------
 
 void TXmlParser::ParseElement(size_t TagStart) {
+    if (FOpen.size() >= MaxNesting) {
+        FDoc.Report(wsFail, u"elements nested deeper than %d levels at pos %d", {MaxNesting, TagStart});
+        FStop = true;
+        return;
+    }
     const size_t Start = FPos;
     while (!AtEnd() && !Is(FText[FPos], ccNameEnd)) ++FPos;
     const std::string_view Name = Slice(Start, FPos);

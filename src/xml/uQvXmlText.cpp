@@ -5,7 +5,8 @@ namespace {
 
 // Declared entities may add this much text to one resolution, plus four times the text's
 // own length; references past it stay as written, so a small document cannot expand into
-// gigabytes.
+// gigabytes. Lookups draw on it too, so the work of one resolution stays bounded whatever
+// the lookup costs.
 constexpr size_t EntityBudget = 1024 * 1024;
 
 int DigitValue(char C, bool Hex) {
@@ -143,12 +144,20 @@ std::string XmlResolveReferences(std::string_view Text, const TXmlEntityLookup& 
             XmlAppendUtf8(Out, static_cast<char32_t>(Code));
         } else if (const auto Fixed = Predefined(Name)) {
             Out += *Fixed;
-        } else if (const auto Declared = Lookup ? Lookup(Name) : std::nullopt;
-                   Declared && Declared->size() <= Budget) {
-            Out += *Declared;
-            Budget -= Declared->size();
         } else {
-            Out += Text.substr(Amp, I - Amp);
+            // A lookup is paid with the reference's length.
+            const size_t Cost = I - Amp;
+            std::optional<std::string_view> Declared;
+            if (Lookup && Budget >= Cost) {
+                Budget -= Cost;
+                Declared = Lookup(Name);
+            }
+            if (Declared && Declared->size() <= Budget) {
+                Out += *Declared;
+                Budget -= Declared->size();
+            } else {
+                Out += Text.substr(Amp, Cost);
+            }
         }
     }
     if (I < Text.size()) Out += Text.substr(I);

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -71,6 +73,28 @@ TEST_F(Settings, ANewPortRewritesExactlyThePage1KeysInOrder) {
     EXPECT_EQ(ProSettings()->Page1()->ServerIP(), u"localhost");
     EXPECT_EQ(ProSettings()->Page1()->ServerPort(), 1434);
     EXPECT_EQ(ProSettings()->SkinStyle()->H(), 120);
+}
+
+// A changed value rewrites its section in one replacement of the file, not one per key
+// (each replacement is a new file made in the folder, then renamed over the old).
+TEST_F(Settings, ASectionIsWrittenInOneReplacementOfTheFile) {
+    TProSettings* S = ProSettings();
+    const int Watch = inotify_init1(IN_NONBLOCK);
+    ASSERT_GE(Watch, 0);
+    ASSERT_GE(inotify_add_watch(Watch, Folder.c_str(), IN_CREATE), 0);
+    S->SkinStyle()->SetColorMode(cmCustom);
+    S->Page1()->SetServerIP(u"10.0.0.2");
+    alignas(inotify_event) char Buffer[4096];
+    int Files = 0;
+    for (ssize_t N; (N = read(Watch, Buffer, sizeof Buffer)) > 0;)
+        for (char* P = Buffer; P < Buffer + N;
+             P += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(P)->len)
+            ++Files;
+    close(Watch);
+    EXPECT_EQ(Files, 2);
+    EXPECT_EQ(Slurp(File()),
+              "[SkinStyle]\nColorMode=1\nH=50\nS=50\nColorIndex=0\n\n"
+              "[Page1]\nActive=0\nServerIP=10.0.0.2\nServerPort=1433\n");
 }
 
 TEST_F(Settings, OtherSectionsAndKeysSurviveAWriteUntouched) {

@@ -3,6 +3,8 @@
 // shape's picture, and a marker drawn onto a device context.
 
 #include <cmath>
+#include <fstream>
+#include <string>
 
 #include "controls/uPelluxCircleShape.h"
 #include "controls/uPelluxLine.h"
@@ -98,6 +100,22 @@ TEST_F(ShapesTest, SettersRepaintOnlyWhatShows) {
     S->Invalidate();
     ProcessMessages();
     EXPECT_NE(At(S, 38, 10), Back);
+}
+
+// A path that reads but is too complex to flatten is kept, and the shape draws none of it
+// (not even the square it begins with) while the program goes on.
+TEST_F(ShapesTest, ATooComplexPathDrawsNothing) {
+    std::ifstream In(std::string(QV_TEST_DATA_DIR) + "/svg/too-many-points.txt", std::ios::binary);
+    const std::string Data((std::istreambuf_iterator<char>(In)), {});
+    auto* S = Place<TPelluxShape>(Rect(10, 10, 75, 75));
+    S->SetShape(skSVG);
+    S->SetSvgPath(Utf8ToString(Data));
+    EXPECT_EQ(S->SvgPath(), Utf8ToString(Data));
+    ProcessMessages();
+    EXPECT_EQ(At(S, 20, 20), Back);
+    S->SetSvgPath(u"M 2 2 L 38 2 L 38 38 L 2 38 Z");
+    ProcessMessages();
+    EXPECT_NE(At(S, 20, 20), Back);
 }
 
 TEST_F(ShapesTest, LineGradientDashesOrientationAndThickness) {

@@ -7,6 +7,7 @@
 #include "draw/uPelluxCanvas.h"
 #include "draw/uQvGradients.h"
 #include "draw/uQvMisc.h"
+#include "draw/uQvRoundDown.h"
 #include "framework/uQvPictures.h"
 #include "support/qv_error_of.h"
 
@@ -39,7 +40,8 @@ TEST(Gradient, RisingAndFallingRowsStepBetweenTheStops) {
     // Before 20 % of the way exactly the start colour, from 80 % exactly the end colour.
     EXPECT_EQ(Row[19], Black);
     EXPECT_EQ(Row[20], Black);
-    EXPECT_EQ(Row[50], WeightedMix(White, Black, 128));
+    // Halfway, 1/60 rounded down leaves the weight just short of 128.
+    EXPECT_EQ(Row[50], WeightedMix(White, Black, 127));
     EXPECT_EQ(Row[79], WeightedMix(White, Black, 251));
     EXPECT_EQ(Row[80], White);
     for (int X = 1; X < 100; ++X) EXPECT_LE(Row[X - 1] & 0xFF, Row[X] & 0xFF);
@@ -67,6 +69,32 @@ TEST(Gradient, RampsShorterThanAPixelNeitherOverflowNorWrap) {
     for (int X = 0; X < 100; ++X) EXPECT_EQ(Row[X], X < 50 ? Black : White) << X;
     TRamp Tiny(0.0f, 1.0f, {0, 0}, {0.3f, 0});
     EXPECT_EQ(Tiny.Row(-3, 0, 6), (std::vector<TColor32>{Black, Black, Black, White, White, White}));
+}
+
+// Inside a fill every float operation rounds toward minus infinity. Here 1 / (Q - P) to
+// nearest gave x = 26 the weight 96, a level lighter than the 95 of the rounded-down ramp.
+TEST(Gradient, EveryOperationOfARowRoundsDown) {
+    TRamp Needle(0.2f, 0.8f, {4.5f, 6.75f}, {16.5f, 0.75f});
+    const std::vector<TColor32> Row = Needle.Row(20, 37, 12);
+    const uint32_t Weights[] = {10, 39, 67, 95, 124, 152, 181, 209};
+    EXPECT_EQ(Row[2], Black);
+    for (int I = 0; I < 8; ++I) EXPECT_EQ(Row[3 + I], WeightedMix(White, Black, Weights[I])) << 23 + I;
+    EXPECT_EQ(Row[11], White);
+
+    // The arithmetic itself: each result is the nearest one at or below the exact value.
+    EXPECT_EQ(DivDown(1.0f, 3.0f), 0x1.555554p-2f);
+    EXPECT_EQ(DivDown(-1.0f, 3.0f), -0x1.555556p-2f);
+    EXPECT_EQ(AddDown(0.1f, 0.2f), 0x1.333332p-2f);
+    EXPECT_EQ(MulDown(0.1f, 0.2f), 0x1.47ae14p-6f);
+    EXPECT_EQ(SubDown(16777216.0f, 1.0f), 0x1.fffffep+23f);
+    EXPECT_EQ(AddDown(16777216.0f, 1.0f), 16777216.0f);
+    EXPECT_EQ(AddDown(0.1, 0.2), 0x1.3333333333333p-2);
+    EXPECT_EQ(SubDown(-0.1, 0.2), -0x1.3333333333334p-2);
+    EXPECT_EQ(MulDown(1.0 / 3, 2147483647.0), 0x1.55555552aaaaap+29);
+    EXPECT_EQ(DivDown(1.0, 3.0), 0x1.5555555555555p-2);
+    EXPECT_EQ(SubDown(1.0, 0.2), 0x1.9999999999999p-1);
+    EXPECT_EQ(MulDown(3e38f, 10.0f), 0x1.fffffep+127f);
+    EXPECT_EQ(DivDown(1.0f, 0.0f), INFINITY);
 }
 
 TEST(Gradient, VerticalDegenerateAndSingleStopRows) {

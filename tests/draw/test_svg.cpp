@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,28 @@ TEST(SvgPath, SubpathsBeforeAnErrorStayDrawn) {
     EXPECT_THROW(R.SetPath("M 1 1 L 8.5 1 L 8.5 8 L -0.5 8 Z M 12 12 L 18 12 Q"), EQvError);
     EXPECT_EQ(S.GetPixel(4, 4), OverBlend(0xFFFF0000u, 0));
     EXPECT_EQ(S.GetPixel(15, 15), 0u);
+}
+
+// Curves a billion units long flatten into some 18,000 points each, all in one contour:
+// the path that would pass a million points raises its own error at once (1 KB of them
+// took 17 s and 83 MB while the points grew 128 at a time), after the subpaths ended
+// before it were drawn. Forty such curves are still a path.
+TEST(SvgPath, APathPastAMillionPointsRaises) {
+    std::ifstream In(std::string(QV_TEST_DATA_DIR) + "/svg/too-many-points.txt", std::ios::binary);
+    const std::string Data((std::istreambuf_iterator<char>(In)), {});
+    ASSERT_GT(Data.size(), 1000u);
+    TSurface32 S;
+    S.SetSize(40, 40);
+    TQvSVGPathRenderer R(&S);
+    R.SetColors({pcFill});
+    EXPECT_EQ(ErrorOf(R, Data), "Path too complex: more than 1000000 points");
+    EXPECT_NE(S.GetPixel(20, 20), 0u);
+    EXPECT_LE(R.Canvas().Path().Pending().size(), MaxPathPoints);
+
+    std::string Forty = "M 0 0 C";
+    for (int I = 0; I < 40; ++I) Forty += " 0 0 1e9 0 0 1e9";
+    EXPECT_EQ(ErrorOf(R, Forty), "");
+    EXPECT_GT(R.Canvas().Path().Pending().size(), 500000u);
 }
 
 TEST(SvgPath, FillAndStrokeBrushes) {

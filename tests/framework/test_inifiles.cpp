@@ -121,6 +121,25 @@ TEST(IniFile, WritesReplaceInPlaceAppendToTheSectionAndLeaveEverythingElseAlone)
                               "X=\xFF\xFE broken bytes\r\nNew=v\r\n\r\n[Fresh]\r\nK=\xE6\x96\xB0\r\n");
 }
 
+// Reading trims blanks and takes off one pair of double quotes; writing quotes exactly the
+// values that would otherwise come back changed, so every value reads back as written.
+TEST(IniFile, ValuesReadBackAsWritten) {
+    const String Values[] = {u"abc", u"\"abc\"",   u"  padded  ",  u" lead", u"trail\t",
+                             u"\"",  u"\"half",    u"half\"",      u"\"\"",  u"   ",
+                             u"",    u"a \"b\" c", u"\" spaced \""};
+    TIniFile Ini(u"q.ini");
+    for (const String& V : Values) {
+        ASSERT_TRUE(Ini.WriteString(u"S", u"K", V));
+        EXPECT_EQ(Ini.ReadString(u"S", u"K", u"-"), V) << StringToUtf8(V);
+    }
+    // Only values that need them get quotes; several keys go in one write.
+    ASSERT_TRUE(Ini.WriteStrings(u"T", {{u"Plain", u"a b"}, {u"Quoted", u"\"abc\""}, {u"Padded", u" x "}}));
+    EXPECT_EQ(Slurp("q.ini"),
+              "[S]\nK=\"\" spaced \"\"\n\n[T]\nPlain=a b\nQuoted=\"\"abc\"\"\nPadded=\" x \"\n");
+    EXPECT_FALSE(Ini.WriteStrings(u"T", {{u"Plain", u"changed"}, {u"Bad=Key", u"x"}}));
+    EXPECT_EQ(Ini.ReadString(u"T", u"Plain", u""), u"a b");
+}
+
 TEST(IniFile, WritesThatWouldBreakTheFileAreRefused) {
     Put("c.ini", "[S]\nK=1\n");
     TIniFile Ini(u"c.ini");

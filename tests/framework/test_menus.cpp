@@ -301,6 +301,43 @@ TEST_F(Menus, ItemsFreedInOnPopupOrBeforeTheirCommandAreSafe) {
     EXPECT_EQ(Menu->Items()->Items(0)->Caption(), u"Fresh");
 }
 
+// A popup list that frees the item being selected while it hears of the selection.
+class TFreeingPopupList : public TPopupList {
+public:
+    TMenuItem* Doomed = nullptr;
+    void WndProc(TMessage& M) override {
+        if (M.Msg == WM_MENUSELECT && HIWORD(M.WParam) != 0xFFFF && Doomed != nullptr &&
+            static_cast<int>(LOWORD(M.WParam)) == Doomed->Command()) {
+            Doomed->Free();
+            Doomed = nullptr;
+        }
+        TPopupList::WndProc(M);
+    }
+};
+
+// The loop ends when an item it shows is freed; a selection that freed it (by the mouse or
+// by its mnemonic) must not go on to use it.
+TEST_F(Menus, AnItemFreedWhileItIsSelectedEndsTheLoopSafely) {
+    auto Owned = std::make_unique<TFreeingPopupList>();
+    TFreeingPopupList* List = Owned.get();
+    std::unique_ptr<TPopupList> Old = SetPopupList(std::move(Owned));
+    const TPoint At{100, 100};
+    Add(Menu->Items(), u"&Keep");
+    List->Doomed = Add(Menu->Items(), u"&Doomed");
+    Headless->MouseMove(RowPoint(At, 1).X, RowPoint(At, 1).Y);
+    PopupAndRun(At);
+    EXPECT_EQ(Menu->Items()->Count(), 1);
+    EXPECT_EQ(OpenMenuWindows(), 0);
+
+    List->Doomed = Add(Menu->Items(), u"&Doomed");
+    Headless->Key('D');
+    PopupAndRun(At);
+    EXPECT_EQ(Menu->Items()->Count(), 1);
+    EXPECT_TRUE(Clicks.empty());
+    EXPECT_FALSE(MenuLoopActive());
+    SetPopupList(std::move(Old));
+}
+
 class TMenuModule : public TDataModule {
 public:
     using TDataModule::TDataModule;

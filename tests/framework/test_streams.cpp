@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "framework/uQvStreams.h"
+#include "framework/uQvStringList.h"
 
 TEST(Streams, MemoryStreamReadsWritesAndSeeks) {
     TMemoryStream S;
@@ -65,4 +67,32 @@ TEST(Streams, FileStreamOpensCreatesAndReportsFailures) {
     EXPECT_EQ(Back.Bytes(), "hell");
     EXPECT_THROW(Back.LoadFromFile(u"missing.bin"), EFOpenError);
     EXPECT_EQ(Back.Bytes(), "hell");
+}
+
+// Saves to a file write a new file and rename it over the old one: another name of the old
+// file (a hard link) keeps the old bytes, a link at the target is refused and what it
+// names kept, the mode stays.
+TEST(Streams, SavesToFilesReplaceTheFileWhole) {
+    namespace fs = std::filesystem;
+    std::ofstream("list.txt") << "old";
+    fs::permissions("list.txt", fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_hard_link("list.txt", "other-name.txt");
+    TStringList L;
+    L.Add(u"new");
+    L.SaveToFile(u"list.txt");
+    TMemoryStream M;
+    M.LoadFromFile(u"list.txt");
+    EXPECT_EQ(M.Bytes(), "new\r\n");
+    EXPECT_EQ(fs::status("list.txt").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    M.LoadFromFile(u"other-name.txt");
+    EXPECT_EQ(M.Bytes(), "old");
+
+    M.SaveToFile(u"copy.txt");
+    fs::create_symlink("copy.txt", "link.txt");
+    EXPECT_THROW(L.SaveToFile(u"link.txt"), EFCreateError);
+    EXPECT_THROW(M.SaveToFile(u"link.txt"), EFCreateError);
+    EXPECT_TRUE(fs::is_symlink("link.txt"));
+    TMemoryStream Back;
+    Back.LoadFromFile(u"copy.txt");
+    EXPECT_EQ(Back.Bytes(), "old");
 }

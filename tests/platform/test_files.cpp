@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -85,20 +86,47 @@ TEST(Files, AtomicWriteReplacesPrivatelyAndLeavesNothingOnFailure) {
     ASSERT_TRUE(WriteFileAtomic(Here("picture.png"), "png", 0666));
     EXPECT_EQ(ModeOf("picture.png"), 0666u & ~Umask());
 
-    // A link at the target is replaced, never written through.
+    // Anything but a regular file at the target is refused and kept: a link (neither
+    // written through nor replaced), a folder, a FIFO.
     std::ofstream("victim") << "keep";
     fs::create_symlink("victim", "link.ini");
-    ASSERT_TRUE(WriteFileAtomic(Here("link.ini"), "new"));
+    EXPECT_EQ(WriteFileAtomic(Here("link.ini"), "new").Failure(), ffNotRegular);
     EXPECT_EQ(Slurp("victim"), "keep");
-    EXPECT_FALSE(fs::is_symlink("link.ini"));
-    EXPECT_EQ(Slurp("link.ini"), "new");
-
-    // Failures: a missing folder (nothing can be made), a folder in the way (the rename fails).
-    EXPECT_EQ(WriteFileAtomic(Here("nowhere/x.ini"), "x").Failure(), ffCreate);
+    EXPECT_TRUE(fs::is_symlink("link.ini"));
     fs::create_directory("dir.ini");
-    EXPECT_EQ(WriteFileAtomic(Here("dir.ini"), "x").Failure(), ffWrite);
+    EXPECT_EQ(WriteFileAtomic(Here("dir.ini"), "x").Failure(), ffNotRegular);
     EXPECT_TRUE(fs::is_directory("dir.ini"));
+    ASSERT_EQ(mkfifo("pipe.ini", 0600), 0);
+    EXPECT_EQ(WriteFileAtomic(Here("pipe.ini"), "x").Failure(), ffNotRegular);
+    EXPECT_EQ(fs::status("pipe.ini").type(), fs::file_type::fifo);
+
+    // A missing folder: nothing can be made.
+    EXPECT_EQ(WriteFileAtomic(Here("nowhere/x.ini"), "x").Failure(), ffCreate);
     EXPECT_EQ(HiddenEntries(), 0);
+}
+
+TEST(Files, AtomicWriteKeepsTheModeAndOwnerOfTheFileItReplaces) {
+    // A private file stays private, a shared one shared, whatever mode a new file would get.
+    std::ofstream("private.ini") << "old";
+    ASSERT_EQ(chmod("private.ini", 0600), 0);
+    ASSERT_TRUE(WriteFileAtomic(Here("private.ini"), "new", 0666));
+    EXPECT_EQ(ModeOf("private.ini"), 0600u);
+    std::ofstream("shared.png") << "old";
+    ASSERT_EQ(chmod("shared.png", 0664), 0);
+    ASSERT_TRUE(WriteFileAtomic(Here("shared.png"), "new", 0600));
+    EXPECT_EQ(ModeOf("shared.png"), 0664u);
+    EXPECT_EQ(Slurp("shared.png"), "new");
+
+    // Only the super-user can give a file away; then the owner is kept too.
+    if (geteuid() != 0) GTEST_SKIP() << "owners can be changed only by the super-user";
+    std::ofstream("theirs.ini") << "old";
+    ASSERT_EQ(chown("theirs.ini", 4242, 4343), 0);
+    ASSERT_TRUE(WriteFileAtomic(Here("theirs.ini"), "new"));
+    struct stat St;
+    ASSERT_EQ(stat("theirs.ini", &St), 0);
+    EXPECT_EQ(St.st_uid, 4242u);
+    EXPECT_EQ(St.st_gid, 4343u);
+    EXPECT_EQ(Slurp("theirs.ini"), "new");
 }
 
 TEST(Files, AtomicWriteUnderAPlainFileFailsCleanly) {
