@@ -101,24 +101,29 @@ private:
         Tallest = 0;
     }
 
-    void Line(String L) {
-        while (!L.empty()) {
-            const size_t Lt = L.find(u'<');
-            if (Lt != 0) {
-                String Text = L.substr(0, Lt);
+    // Scans by index, so a line costs its length: once no ">" follows, none follows any
+    // later "<" either.
+    void Line(const String& L) {
+        size_t Pos = 0;
+        bool Unclosed = false;
+        while (Pos < L.size()) {
+            const size_t Lt = L.find(u'<', Pos);
+            if (Lt != Pos) {
+                String Text = L.substr(Pos, Lt == String::npos ? String::npos : Lt - Pos);
                 Text = StringReplace(StringReplace(Text, u"&lt;", u"<", true, true), u"&gt;", u">", true, true);
                 Run(Text);
                 if (Lt == String::npos) return;
-                L.erase(0, Lt);
+                Pos = Lt;
             }
-            const size_t Gt = L.find(u'>');
+            const size_t Gt = Unclosed ? String::npos : L.find(u'>', Pos);
             if (Gt == String::npos) {
                 // An unclosed "<" is an empty tag: it goes, the rest stays text.
-                L.erase(0, 1);
+                Unclosed = true;
+                ++Pos;
                 continue;
             }
-            Tag(L.substr(0, Gt));
-            L.erase(0, Gt + 1);
+            Tag(L.substr(Pos, Gt - Pos));
+            Pos = Gt + 1;
         }
     }
 

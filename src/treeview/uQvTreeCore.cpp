@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/uQvScopeExit.h"
 #include "treeview/uQvTreeSort.h"
 
 // ---- Node references ------------------------------------------------------------------
@@ -340,8 +341,9 @@ void TQvTreeCore::SortChildrenOf(PQvNode Parent, int Column, TQvSortDirection Di
 
 void TQvTreeCore::Sort(PQvNode Node, int Column, TQvSortDirection Direction) {
     if (Column < -1 || !CanCompare()) return;
+    // Also when a comparison throws: children sorted before it stay sorted.
+    const TQvScopeExit Refresh([this] { StructureChanged(); });
     SortChildrenOf(Node, Column, Direction);
-    StructureChanged();
 }
 
 void TQvTreeCore::SortTree(int Column, TQvSortDirection Direction) {
@@ -349,8 +351,8 @@ void TQvTreeCore::SortTree(int Column, TQvSortDirection Direction) {
     std::vector<PQvNode> Parents{RootNode()};
     for (PQvNode N = GetFirst(); N != nullptr; N = GetNext(N))
         if (N->ChildCount > 1) Parents.push_back(N);
+    const TQvScopeExit Refresh([this] { StructureChanged(); });
     for (PQvNode P : Parents) SortChildrenOf(P, Column, Direction);
-    StructureChanged();
 }
 
 void TQvTreeCore::AutoSort() {
@@ -414,11 +416,7 @@ void TQvTreeCore::SelectAll(bool VisibleOnly) {
 
 PQvNode TQvTreeCore::GetFirstSelected() const { return FSelection.Empty() ? nullptr : FSelection.Nodes().front(); }
 
-PQvNode TQvTreeCore::GetNextSelected(PQvNode Node) const {
-    const auto& S = FSelection.Nodes();
-    auto It = std::find(S.begin(), S.end(), Node);
-    return It == S.end() || std::next(It) == S.end() ? nullptr : *std::next(It);
-}
+PQvNode TQvTreeCore::GetNextSelected(PQvNode Node) const { return FSelection.Next(Node); }
 
 void TQvTreeCore::SelectRange(PQvNode Node, bool Add) {
     PQvNode Anchor = FSelection.Anchor();

@@ -5,6 +5,7 @@
 bool TQvTreeSelection::Add(PQvNode Node) {
     if (Node == nullptr || Contains(Node)) return false;
     Node->States.Include(vsSelected);
+    if (FIndexed) FIndex[Node] = FNodes.size();
     FNodes.push_back(Node);
     return true;
 }
@@ -12,13 +13,46 @@ bool TQvTreeSelection::Add(PQvNode Node) {
 bool TQvTreeSelection::Remove(PQvNode Node) {
     if (!Contains(Node)) return false;
     Node->States.Exclude(vsSelected);
-    if (auto It = std::find(FNodes.rbegin(), FNodes.rend(), Node); It != FNodes.rend()) FNodes.erase(std::next(It).base());
+    Index();
+    if (const auto It = FIndex.find(Node); It != FIndex.end()) {
+        FNodes[It->second] = nullptr;
+        FIndex.erase(It);
+        if (++FHoles > FNodes.size() / 2) Compact();
+    }
     return true;
 }
 
+PQvNode TQvTreeSelection::Next(PQvNode Node) const {
+    Index();
+    const auto It = FIndex.find(Node);
+    if (It == FIndex.end()) return nullptr;
+    for (size_t I = It->second + 1; I < FNodes.size(); ++I)
+        if (FNodes[I] != nullptr) return FNodes[I];
+    return nullptr;
+}
+
+void TQvTreeSelection::Index() const {
+    if (FIndexed) return;
+    FIndex.reserve(FNodes.size());
+    for (size_t I = 0; I < FNodes.size(); ++I)
+        if (FNodes[I] != nullptr) FIndex[FNodes[I]] = I;
+    FIndexed = true;
+}
+
+void TQvTreeSelection::Compact() const {
+    if (FHoles == 0) return;
+    std::erase(FNodes, nullptr);
+    FHoles = 0;
+    FIndex.clear();
+    FIndexed = false;
+}
+
 std::vector<PQvNode> TQvTreeSelection::Clear() {
+    Compact();
     std::vector<PQvNode> Old;
     Old.swap(FNodes);
+    FIndex.clear();
+    FIndexed = false;
     for (PQvNode N : Old) N->States.Exclude(vsSelected);
     return Old;
 }
@@ -59,5 +93,9 @@ void TQvTreeSelection::SubtreeDetached(PQvNode Node) {
         while (N != nullptr && N != Node && N->NextSibling == nullptr) N = N->Parent;
         N = (N == nullptr || N == Node) ? nullptr : N->NextSibling;
     }
-    if (Any) std::erase_if(FNodes, [](PQvNode N) { return !N->States.Contains(vsSelected); });
+    if (!Any) return;
+    std::erase_if(FNodes, [](PQvNode N) { return N == nullptr || !N->States.Contains(vsSelected); });
+    FHoles = 0;
+    FIndex.clear();
+    FIndexed = false;
 }

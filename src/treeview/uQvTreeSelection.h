@@ -3,15 +3,21 @@
 // vsSelected state kept in step, and the anchor that Shift ranges start from. The tree
 // decides what to select; this only keeps the books, and drops nodes that leave the tree.
 
+#include <unordered_map>
 #include <vector>
 
 #include "treeview/uQvTreeNodes.h"
 
 class TQvTreeSelection {
 public:
-    size_t Count() const { return FNodes.size(); }
-    bool Empty() const { return FNodes.empty(); }
-    const std::vector<PQvNode>& Nodes() const { return FNodes; }
+    size_t Count() const { return FNodes.size() - FHoles; }
+    bool Empty() const { return Count() == 0; }
+    const std::vector<PQvNode>& Nodes() const {
+        Compact();
+        return FNodes;
+    }
+    // The node selected after Node; nullptr after the last or for a node not selected.
+    PQvNode Next(PQvNode Node) const;
     static bool Contains(const TQvNode* Node) { return Node != nullptr && Node->States.Contains(vsSelected); }
 
     // False when nothing changed.
@@ -34,10 +40,22 @@ public:
     }
     void AllGone() {
         FNodes.clear();
+        FIndex.clear();
+        FIndexed = false;
+        FHoles = 0;
         FAnchor = nullptr;
     }
 
 private:
-    std::vector<PQvNode> FNodes;
+    // Removing and stepping to the next are by a node's place, so neither walks the list:
+    // the places are indexed once when first needed, and a removed node leaves a hole
+    // (nullptr) until the holes are half the list or the list is read.
+    void Index() const;
+    void Compact() const;
+
+    mutable std::vector<PQvNode> FNodes;
+    mutable std::unordered_map<PQvNode, size_t> FIndex;
+    mutable bool FIndexed = false;
+    mutable size_t FHoles = 0;
     PQvNode FAnchor = nullptr;
 };

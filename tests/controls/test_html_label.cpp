@@ -1,6 +1,9 @@
 // The HTML label: markup runs, sizes and colours, references, rules, links with their
 // case kept, the hot colour under the pointer and the buttons that raise the click.
 
+#include <fstream>
+#include <iterator>
+
 #include "controls/uPelluxHtmlLabel.h"
 #include "draw/uQvColor32.h"
 #include "controls/pellux_fixture.h"
@@ -55,6 +58,16 @@ TEST_F(HtmlLabelTest, MarkupSizesReferencesAndRules) {
     // Unclosed tags and stray brackets never hang or throw.
     EXPECT_GT(Width(u"a<b"), 0);
     EXPECT_GT(Width(u"<<<>>><FONT COLOR=\"#zz\" SIZE=x>q"), 0);
+}
+
+TEST_F(HtmlLabelTest, ALineOfUnclosedTagsCostsItsLength) {
+    // 60,000 unclosed "<", each an empty tag, between 20,000 letters: a render that went
+    // back to the line's start for each took seconds.
+    std::ifstream In(std::string(QV_TEST_DATA_DIR) + "/html/unclosed-tags.txt", std::ios::binary);
+    const std::string Bytes((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+    const String Caption = Utf8ToString(Bytes);
+    ASSERT_EQ(Caption.size(), 80002u);
+    EXPECT_EQ(Width(Caption), Plain(String(20000, u'a') + u"ok") + 1);
 }
 
 TEST_F(HtmlLabelTest, LinksKeepTheirCaseAndTurnHot) {

@@ -73,6 +73,29 @@ TEST_F(TreeTest, KeysMoveTheFocusAndCarryTheSelection) {
     EXPECT_EQ(T->SelectedCount(), 8u);
 }
 
+TEST_F(TreeTest, WalkingAndThinningALargeSelectionStaysInOrder) {
+    // Each step to the next selected node and each removal is by the node's place: a walk
+    // of 100,000 selected nodes that searched the list per step took half a minute.
+    auto* T = NewTree();
+    T->TreeOptions()->SetSelectionOptions(T->TreeOptions()->SelectionOptions().Include(toMultiSelect));
+    constexpr int Count = 100000;
+    T->BeginUpdate();
+    for (int I = 0; I < Count; ++I) T->AddChild(nullptr);
+    T->EndUpdate();
+    T->SelectAll(false);
+    std::vector<PQvNode> Order;
+    for (PQvNode N = T->GetFirstSelected(); N != nullptr; N = T->GetNextSelected(N)) Order.push_back(N);
+    ASSERT_EQ(Order.size(), static_cast<size_t>(Count));
+    for (size_t I = 0; I < Order.size(); I += 2) T->SetSelected(Order[I], false);
+    EXPECT_EQ(T->SelectedCount(), static_cast<size_t>(Count / 2));
+    size_t I = 1;
+    for (PQvNode N = T->GetFirstSelected(); N != nullptr; N = T->GetNextSelected(N), I += 2) ASSERT_EQ(N, Order[I]);
+    EXPECT_EQ(I, Order.size() + 1);
+    EXPECT_EQ(T->SelectedNodes().size(), static_cast<size_t>(Count / 2));
+    EXPECT_EQ(T->SelectedNodes().back(), Order.back());
+    EXPECT_EQ(T->GetNextSelected(Order[0]), nullptr);
+}
+
 TEST_F(TreeTest, ClicksFocusSelectAndToggle) {
     auto* T = NewTree();
     TQvSelectionOptions Sel = T->TreeOptions()->SelectionOptions();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <random>
 
+#include "platform/uQvWinPaint.h"
 #include "support/qv_error_of.h"
 #include "treeview/tree_fixture.h"
 
@@ -61,11 +62,16 @@ TEST_F(TreeSortTest, SortsAreStableAndDescendingReversesTheComparison) {
     T->SetExpanded(P, true);
     EXPECT_EQ(*T->GetNodeData<intptr_t>(T->GetNodeAt(0, 45)), 3);
 
-    // Deleting while the comparison runs is refused.
+    // Deleting while the comparison runs is refused; what was sorted before stays sorted
+    // and is shown: the view is told, although the sort threw.
+    ProcessMessages();
+    RECT Dirty;
+    ASSERT_FALSE(GetUpdateRect(T->Handle(), &Dirty, FALSE));
     T->OnCompareNodes = [&](TObject*, PQvNode A, PQvNode, int, int&) { T->DeleteNode(A); };
     EXPECT_EQ(QvErrorOf([&] { T->SortTree(0, sdAscending); }),
               "Deleting nodes during tree iteration leads to invalid pointers.");
     EXPECT_EQ(T->TotalCount(), 7u);
+    EXPECT_TRUE(GetUpdateRect(T->Handle(), &Dirty, FALSE));
 }
 
 TEST_F(TreeSortTest, AutomaticSortPlacesEachNewNodeWithoutSortingAgain) {
