@@ -11,6 +11,7 @@
 #include "framework/uQvApplication.h"
 #include "framework/uQvRegistry.h"
 #include "platform/uQvHighDpi.h"
+#include "platform/uQvScopeExit.h"
 
 bool LoginAllowed = false;
 
@@ -76,11 +77,6 @@ void ProgramFinalization() {
 
 void RunProgram() {
     ProgramInitialization();
-    try {
-        ProgramBody();
-    } catch (...) {
-        ProgramFinalization();
-        throw;
-    }
-    ProgramFinalization();
+    const TQvScopeExit OnExit([&] { ProgramFinalization(); });
+    ProgramBody();
 }

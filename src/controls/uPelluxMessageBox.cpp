@@ -14,6 +14,7 @@
 #include "forms/uQvFormBorder.h"
 #include "framework/uQvApplication.h"
 #include "platform/uQvClipboard.h"
+#include "platform/uQvScopeExit.h"
 #include "skin/uPelluxRes.h"
 #include "skin/uPngPictures.h"
 
@@ -247,16 +248,15 @@ TModalResult SkinMessageBoxEx(const String& ACaption, const String& AText, int A
     auto* F = new TPelluxMessageForm(Application, X, Y);
     const TQvAliveCheck Alive = F->AliveCheck();
     TModalResult Result = mrCancel;
-    try {
+    {
+        const TQvScopeExit OnExit([&] {
+            if (Alive.Alive()) F->Free();
+        });
         F->Layout(ACaption, AText, AIcon, ShowDontShowAgain, DontShowAgain, AButtons);
         F->SetFormStyle(fsStayOnTop);
         Result = F->ShowModal();
         if (ShowDontShowAgain && Alive.Alive()) DontShowAgain = F->CheckBox()->Checked();
-    } catch (...) {
-        if (Alive.Alive()) F->Free();
-        throw;
     }
-    if (Alive.Alive()) F->Free();
     return Result;
 }
 

@@ -3,6 +3,7 @@
 #include "controls/uPelluxPanel.h"
 #include "controls/uPelluxScrollBar.h"
 #include "framework/uQvRegistry.h"
+#include "platform/uQvScopeExit.h"
 #include "platform/uQvScroll.h"
 #include "platform/uQvWindows.h"
 
@@ -86,19 +87,15 @@ void TPelluxSkinnedTree<TTree>::BarChanged(bool Vertical) {
     if (Bar == nullptr) return;
     this->BeginUpdate();
     FLockUpdate = true;
-    try {
-        if (Vertical)
-            this->SetOffsetY(-Bar->Position());
-        else
-            this->SetOffsetX(-Bar->Position());
-        if (OnScrollBarChange) OnScrollBarChange(Bar);
-    } catch (...) {
+    const TQvScopeExit OnExit([&] {
         FLockUpdate = false;
         this->EndUpdate();
-        throw;
-    }
-    FLockUpdate = false;
-    this->EndUpdate();
+    });
+    if (Vertical)
+        this->SetOffsetY(-Bar->Position());
+    else
+        this->SetOffsetX(-Bar->Position());
+    if (OnScrollBarChange) OnScrollBarChange(Bar);
 }
 
 template <class TTree>

@@ -5,6 +5,7 @@
 
 #include "draw/uQvSurfaceTransfer.h"
 #include "platform/uQvGdiBlit.h"
+#include "platform/uQvScopeExit.h"
 
 namespace {
 
@@ -129,21 +130,17 @@ void TileImage(TCustomSurface32* Src, TCustomSurface32* Dst, int OffsetX, int Of
     const int W = std::max(Src->Width(), 1), H = std::max(Src->Height(), 1);
     Dst->Lock();
     Dst->BeginUpdate();
-    try {
-        // A measuring destination reports every tile's area, and a surface tiled over
-        // itself reads what it wrote: those go tile by tile.
-        if (Src != Dst && !Dst->MeasuringMode())
-            TileRows(Src, Dst, OffsetX, OffsetY);
-        else
-            for (int R = 0; R <= Dst->Height() / H; ++R)
-                for (int C = 0; C <= Dst->Width() / W; ++C) Dst->Draw(C * W + OffsetX, R * H + OffsetY, Src);
-    } catch (...) {
+    const TQvScopeExit OnExit([&] {
         Dst->EndUpdate();
         Dst->Unlock();
-        throw;
-    }
-    Dst->EndUpdate();
-    Dst->Unlock();
+    });
+    // A measuring destination reports every tile's area, and a surface tiled over
+    // itself reads what it wrote: those go tile by tile.
+    if (Src != Dst && !Dst->MeasuringMode())
+        TileRows(Src, Dst, OffsetX, OffsetY);
+    else
+        for (int R = 0; R <= Dst->Height() / H; ++R)
+            for (int C = 0; C <= Dst->Width() / W; ++C) Dst->Draw(C * W + OffsetX, R * H + OffsetY, Src);
 }
 
 void TileDraw(TCustomSurface32* Image, TCustomSurface32* Dst) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/uQvPixel.h"
+#include "platform/uQvScopeExit.h"
 
 // --- TBitmapPolygonFiller ------------------------------------------------------------------
 
@@ -149,18 +150,16 @@ void TScanlinePolygonRenderer::PolyPolygonFS(const TArrayOfArrayOfFloatPoint& Po
                               std::min(ClipRect.Bottom, Bounds.Bottom)};
         if (TCustomPolygonFiller* F = Filler()) {
             F->BeginRendering();
-            try {
+            {
+                const TQvScopeExit OnExit([&] {
+                    FFillLine = nullptr;
+                    F->EndRendering();
+                });
                 FFillLine = F->FillLine();
                 if (FFillLine)
                     RasterizePolyPolygon(Points, Clip,
                                          [this](const TValueSpan& S, int Y) { RenderFillerSpan(S, Y); });
-            } catch (...) {
-                FFillLine = nullptr;
-                F->EndRendering();
-                throw;
             }
-            FFillLine = nullptr;
-            F->EndRendering();
         } else {
             RasterizePolyPolygon(Points, Clip, [this](const TValueSpan& S, int Y) { RenderSpan(S, Y); });
         }
@@ -288,13 +287,10 @@ namespace {
 template <typename TWork>
 void Batched(TCustomSurface32* Surface, TWork&& Work) {
     Surface->BeginUpdate();
-    try {
+    {
+        const TQvScopeExit OnExit([&] { Surface->EndUpdate(); });
         Work();
-    } catch (...) {
-        Surface->EndUpdate();
-        throw;
     }
-    Surface->EndUpdate();
     Surface->Changed();
 }
 

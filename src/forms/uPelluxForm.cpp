@@ -17,6 +17,7 @@
 #include "platform/uQvGdiObjects.h"
 #include "platform/uQvMessages.h"
 #include "platform/uQvMonitors.h"
+#include "platform/uQvScopeExit.h"
 #include "platform/uQvTimers.h"
 #include "platform/uQvWinPaint.h"
 #include "platform/uQvWinPos.h"
@@ -220,20 +221,15 @@ void TPelluxForm::Repaint() {
         FDoChanging = false;
         if (Changed) Changed(this);
     };
-    try {
-        PaintNC();
-        if (HWND H = Wnd()) RedrawWindow(H, nullptr, nullptr, RDW_INVALIDATE);
-        if (Tag() != 99999) CopyToShared();
-        if (WinControlHelperAssigned())
-            WinControlHelper()->ForEach([](TWinControl* C) {
-                if (auto* P = dynamic_cast<TPelluxCustomControl*>(C)) P->InvalidateNC();
-                C->Invalidate();
-            });
-    } catch (...) {
-        Finish();
-        throw;
-    }
-    Finish();
+    const TQvScopeExit OnExit([&] { Finish(); });
+    PaintNC();
+    if (HWND H = Wnd()) RedrawWindow(H, nullptr, nullptr, RDW_INVALIDATE);
+    if (Tag() != 99999) CopyToShared();
+    if (WinControlHelperAssigned())
+        WinControlHelper()->ForEach([](TWinControl* C) {
+            if (auto* P = dynamic_cast<TPelluxCustomControl*>(C)) P->InvalidateNC();
+            C->Invalidate();
+        });
 }
 
 void TPelluxForm::InvalidateNC() {

@@ -4,6 +4,7 @@
 
 #include "framework/uQvImgList.h"
 #include "framework/uQvRegistry.h"
+#include "platform/uQvScopeExit.h"
 
 // ---- TBasicActionLink -----------------------------------------------------------------
 
@@ -24,13 +25,12 @@ bool TBasicActionLink::Execute(TComponent* AComponent) {
     const std::weak_ptr<char> Life = A->FLife;
     A->SetActionComponent(AComponent);
     bool Result = false;
-    try {
+    {
+        const TQvScopeExit OnExit([&] {
+            if (!Life.expired()) A->SetActionComponent(nullptr);
+        });
         Result = A->Execute();
-    } catch (...) {
-        if (!Life.expired()) A->SetActionComponent(nullptr);
-        throw;
     }
-    if (!Life.expired()) A->SetActionComponent(nullptr);
     return Result;
 }
 

@@ -7,6 +7,7 @@
 #include <map>
 #include <typeindex>
 
+#include "platform/uQvScopeExit.h"
 #include "platform/uQvStrUtils.h"
 
 namespace {
@@ -54,13 +55,8 @@ bool IsValidIdent(std::u16string_view Ident) {
 String TObject::ClassName() const { return DemangledName(typeid(*this)); }
 
 void TObject::Free() {
-    try {
-        BeforeDestruction();
-    } catch (...) {
-        delete this;
-        throw;
-    }
-    delete this;
+    const TQvScopeExit OnExit([&] { delete this; });
+    BeforeDestruction();
 }
 
 // ---- TPersistent ----------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/uQvScopeExit.h"
 #include "platform/uQvStrUtils.h"
 
 // ---- TCollectionItem ------------------------------------------------------------------
@@ -110,13 +111,8 @@ void TCollection::Delete(int Index) {
 void TCollection::Clear() {
     if (FItems.empty()) return;
     BeginUpdate();
-    try {
-        while (!FItems.empty()) FItems.back()->Free();
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    const TQvScopeExit OnExit([&] { EndUpdate(); });
+    while (!FItems.empty()) FItems.back()->Free();
 }
 
 TCollectionItem* TCollection::Items(int Index) const {
@@ -148,12 +144,7 @@ void TCollection::Assign(const TPersistent* Source) {
     }
     if (Other == this) return;
     BeginUpdate();
-    try {
-        Clear();
-        for (const TCollectionItem* Item : Other->FItems) Add()->Assign(Item);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    const TQvScopeExit OnExit([&] { EndUpdate(); });
+    Clear();
+    for (const TCollectionItem* Item : Other->FItems) Add()->Assign(Item);
 }

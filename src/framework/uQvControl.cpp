@@ -8,6 +8,7 @@
 #include "framework/uQvMenus.h"
 #include "framework/uQvWinControl.h"
 #include "platform/uQvInput.h"
+#include "platform/uQvScopeExit.h"
 #include "platform/uQvWinPaint.h"
 #include "platform/uQvWinPos.h"
 #include "platform/uQvWindows.h"
@@ -306,13 +307,8 @@ void TControl::SetParentFont(bool Value) {
 void TControl::ParentFontChanged() {
     if (!FParentFont || FParent == nullptr) return;
     FSettingParentFont = true;
-    try {
-        FFont->Assign(FParent->Font());
-    } catch (...) {
-        FSettingParentFont = false;
-        throw;
-    }
-    FSettingParentFont = false;
+    const TQvScopeExit OnExit([&] { FSettingParentFont = false; });
+    FFont->Assign(FParent->Font());
 }
 
 void TControl::SetColor(TColor Value) {

@@ -7,6 +7,7 @@
 #include "framework/uQvCollections.h"
 #include "framework/uQvFormFormatter.h"
 #include "framework/uQvRegistry.h"
+#include "platform/uQvScopeExit.h"
 
 TWriter::TWriter() { FLists.emplace_back(); }
 TWriter::~TWriter() = default;
@@ -74,14 +75,11 @@ public:
         O.Name = C->Name();
         O.ClassName = StoredClassName(C);
         C->SetWriting(true);
-        try {
+        {
+            const TQvScopeExit OnExit([&] { C->SetWriting(false); });
             WriteProps(C, String(), O.Props, 0);
             C->GetChildren([&](TComponent* Child) { O.Children.push_back(WriteComponent(Child, Depth + 1)); }, FRoot);
-        } catch (...) {
-            C->SetWriting(false);
-            throw;
         }
-        C->SetWriting(false);
         return O;
     }
 

@@ -12,6 +12,7 @@
 #include "platform/uQvInput.h"
 #include "platform/uQvMessages.h"
 #include "platform/uQvMonitors.h"
+#include "platform/uQvScopeExit.h"
 #include "platform/uQvTimers.h"
 #include "platform/uQvWinPaint.h"
 #include "platform/uQvWinPos.h"
@@ -556,13 +557,8 @@ void RunMenuLoop(TPopupMenu* Menu, TPoint At) {
     if (!HasVisible) return;
     TMenuLoop Loop(Menu);
     Running = &Loop;
-    try {
-        Loop.Run(At);
-    } catch (...) {
-        Running = nullptr;
-        throw;
-    }
-    Running = nullptr;
+    const TQvScopeExit OnExit([&] { Running = nullptr; });
+    Loop.Run(At);
 }
 
 void CancelMenuLoop() {

@@ -12,6 +12,7 @@
 #include "platform/uQvPixel.h"
 #include "platform/uQvPng.h"
 #include "platform/uQvResources.h"
+#include "platform/uQvScopeExit.h"
 
 namespace {
 
@@ -265,14 +266,11 @@ void TBitmap::Draw(TCanvas* ACanvas, const TRect& Rect) {
     if (FAlphaFormat == afDefined) {
         // Straight alpha is multiplied out on a copy, once per drawing.
         const HBITMAP Copy = NewBitmapOf(FBits, FWidth, FHeight, true);
-        try {
+        {
+            const TQvScopeExit OnExit([&] { DeleteObject(Copy); });
             TScratchDc Src(Copy);
             DrawFrom(Dst, Rect, Src.Handle(), FWidth, FHeight, true, SRCCOPY);
-        } catch (...) {
-            DeleteObject(Copy);
-            throw;
         }
-        DeleteObject(Copy);
         return;
     }
     const HDC Src = Canvas()->Handle();

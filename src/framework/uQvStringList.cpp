@@ -5,6 +5,7 @@
 #include "framework/uQvFormReader.h"
 #include "framework/uQvFormWriter.h"
 #include "framework/uQvStreams.h"
+#include "platform/uQvScopeExit.h"
 #include "platform/uQvStrUtils.h"
 #include "platform/uQvUnicodeCase.h"
 
@@ -46,14 +47,9 @@ void TStrings::Error(const char16_t* Message, int Index) { throw EListError(Form
 void TStrings::Put(int Index, const String& S) {
     TObject* Object = GetObject(Index);
     BeginUpdate();
-    try {
-        Delete(Index);
-        InsertObject(Index, S, Object);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    const TQvScopeExit OnExit([&] { EndUpdate(); });
+    Delete(Index);
+    InsertObject(Index, S, Object);
 }
 
 TObject* TStrings::GetObject(int) const { return nullptr; }
@@ -78,13 +74,8 @@ void TStrings::InsertObject(int Index, const String& S, TObject* Object) {
 
 void TStrings::AddStrings(const TStrings& Strings) {
     BeginUpdate();
-    try {
-        for (int I = 0; I < Strings.Count(); ++I) AddObject(Strings.Get(I), Strings.GetObject(I));
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    const TQvScopeExit OnExit([&] { EndUpdate(); });
+    for (int I = 0; I < Strings.Count(); ++I) AddObject(Strings.Get(I), Strings.GetObject(I));
 }
 
 void TStrings::AddStrings(std::initializer_list<String> Strings) {
@@ -176,14 +167,9 @@ String TStrings::Text() const {
 
 void TStrings::SetText(std::u16string_view Value) {
     BeginUpdate();
-    try {
-        Clear();
-        for (const String& Line : SplitLines(Value)) Add(Line);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    const TQvScopeExit OnExit([&] { EndUpdate(); });
+    Clear();
+    for (const String& Line : SplitLines(Value)) Add(Line);
 }
 
 void TStrings::BeginUpdate() {
@@ -206,14 +192,11 @@ void TStrings::Assign(const TPersistent* Source) {
     if (const auto* Other = dynamic_cast<const TStrings*>(Source)) {
         if (Other == this) return;
         BeginUpdate();
-        try {
+        {
+            const TQvScopeExit OnExit([&] { EndUpdate(); });
             Clear();
             AddStrings(*Other);
-        } catch (...) {
-            EndUpdate();
-            throw;
         }
-        EndUpdate();
         return;
     }
     TPersistent::Assign(Source);
@@ -224,16 +207,13 @@ void TStrings::DefineProperties(TFiler& Filer) {
         u"Strings",
         [this](TReader& Reader) {
             BeginUpdate();
-            try {
+            {
+                const TQvScopeExit OnExit([&] { EndUpdate(); });
                 Clear();
                 Reader.ReadListBegin();
                 while (!Reader.EndOfList()) Add(Reader.ReadString());
                 Reader.ReadListEnd();
-            } catch (...) {
-                EndUpdate();
-                throw;
             }
-            EndUpdate();
         },
         [this](TWriter& Writer) {
             Writer.WriteListBegin();

@@ -5,15 +5,16 @@
 
 #include "framework/uQvAlign.h"
 #include "framework/uQvApplication.h"
-#include "framework/uQvHintCycle.h"
 #include "framework/uQvControlFind.h"
 #include "framework/uQvDragDrop.h"
+#include "framework/uQvHintCycle.h"
 #include "platform/uQvColor.h"
 #include "platform/uQvDefWindowProc.h"
 #include "platform/uQvGdiDC.h"
 #include "platform/uQvGdiPens.h"
 #include "platform/uQvGdiPrimitives.h"
 #include "platform/uQvInput.h"
+#include "platform/uQvScopeExit.h"
 #include "platform/uQvStrUtils.h"
 #include "platform/uQvWinPaint.h"
 #include "platform/uQvWinPos.h"
@@ -409,17 +410,12 @@ void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
 void TWinControl::ChangeScale(int M, int D) {
     if (M == D || D == 0) return;
     DisableAlign();
-    try {
-        for (TControl* C : std::vector<TControl*>(FControls)) C->ChangeScale(M, D);
-        TControl::ChangeScale(M, D);
-        // The children were scaled against the old size: anchored ones must not move again
-        // when the realignment below sees the new one.
-        for (TControl* C : FControls) C->UpdateAnchorRules();
-    } catch (...) {
-        EnableAlign();
-        throw;
-    }
-    EnableAlign();
+    const TQvScopeExit OnExit([&] { EnableAlign(); });
+    for (TControl* C : std::vector<TControl*>(FControls)) C->ChangeScale(M, D);
+    TControl::ChangeScale(M, D);
+    // The children were scaled against the old size: anchored ones must not move again
+    // when the realignment below sees the new one.
+    for (TControl* C : FControls) C->UpdateAnchorRules();
 }
 
 // ---- Focus ----------------------------------------------------------------------------
@@ -944,18 +940,12 @@ void TGraphicControl::WndProc(TMessage& M) {
         FCanvas->Lock();
         FCanvas->SetHandle(reinterpret_cast<HDC>(M.WParam));
         const TQvAliveCheck Alive = AliveCheck();
-        try {
-            Paint();
-        } catch (...) {
-            if (Alive.Alive()) {
-                FCanvas->SetHandle(nullptr);
-                FCanvas->Unlock();
-            }
-            throw;
-        }
-        if (!Alive.Alive()) return;
-        FCanvas->SetHandle(nullptr);
-        FCanvas->Unlock();
+        const TQvScopeExit OnExit([&] {
+            if (!Alive.Alive()) return;
+            FCanvas->SetHandle(nullptr);
+            FCanvas->Unlock();
+        });
+        Paint();
         return;
     }
     TControl::WndProc(M);
@@ -970,16 +960,10 @@ void TCustomControl::PaintWindow(HDC Dc) {
     FCanvas->Lock();
     FCanvas->SetHandle(Dc);
     const TQvAliveCheck Alive = AliveCheck();
-    try {
-        Paint();
-    } catch (...) {
-        if (Alive.Alive()) {
-            FCanvas->SetHandle(nullptr);
-            FCanvas->Unlock();
-        }
-        throw;
-    }
-    if (!Alive.Alive()) return;
-    FCanvas->SetHandle(nullptr);
-    FCanvas->Unlock();
+    const TQvScopeExit OnExit([&] {
+        if (!Alive.Alive()) return;
+        FCanvas->SetHandle(nullptr);
+        FCanvas->Unlock();
+    });
+    Paint();
 }

@@ -5,9 +5,10 @@
 
 #include "platform/uQvInput.h"
 #include "platform/uQvMonitors.h"
+#include "platform/uQvScopeExit.h"
 #include "platform/uQvWinInternal.h"
-#include "platform/uQvWindows.h"
 #include "platform/uQvWinState.h"
+#include "platform/uQvWindows.h"
 
 namespace {
 
@@ -410,13 +411,10 @@ BOOL SetWindowPos(HWND Wnd, HWND InsertAfter, int X, int Y, int Cx, int Cy, UINT
     Wp.flags = Flags;
     S().Changes.push_back(TQvPosChange{&Wp, NewClient.TopLeft() != OldClient.TopLeft(),
                                        NewClient.Width() != OldClient.Width() || NewClient.Height() != OldClient.Height()});
-    try {
+    {
+        const TQvScopeExit OnExit([&] { S().Changes.pop_back(); });
         QvSend(Wnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&Wp));
-    } catch (...) {
-        S().Changes.pop_back();
-        throw;
     }
-    S().Changes.pop_back();
     SendRaised(Raised);
     QvCheckDpi(Wnd);
     if ((W = QvWnd(Wnd)) == nullptr) return TRUE;

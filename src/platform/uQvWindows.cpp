@@ -5,10 +5,11 @@
 #include <map>
 
 #include "platform/uQvClipboard.h"
+#include "platform/uQvDefWindowProc.h"
 #include "platform/uQvImm.h"
 #include "platform/uQvInput.h"
 #include "platform/uQvMonitors.h"
-#include "platform/uQvDefWindowProc.h"
+#include "platform/uQvScopeExit.h"
 #include "platform/uQvWinInternal.h"
 #include "platform/uQvWinPos.h"
 #include "platform/uQvWinState.h"
@@ -128,13 +129,8 @@ LRESULT QvSend(HWND Handle, UINT Msg, WPARAM W, LPARAM L) {
     if (!S().Hooks.empty() && !S().InHook) {
         CWPSTRUCT Cwp{L, W, Msg, Handle};
         S().InHook = true;
-        try {
-            CallHook(0, HC_ACTION, 1, reinterpret_cast<LPARAM>(&Cwp));
-        } catch (...) {
-            S().InHook = false;
-            throw;
-        }
-        S().InHook = false;
+        const TQvScopeExit OnExit([&] { S().InHook = false; });
+        CallHook(0, HC_ACTION, 1, reinterpret_cast<LPARAM>(&Cwp));
     }
     TQvWnd* Wnd = QvWnd(Handle);
     return Wnd ? QvCallProc(Wnd, Msg, W, L) : 0;

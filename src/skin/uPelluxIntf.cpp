@@ -1,6 +1,7 @@
 #include "skin/uPelluxIntf.h"
 
 #include "framework/uQvRegistry.h"
+#include "platform/uQvScopeExit.h"
 
 namespace {
 
@@ -91,13 +92,10 @@ void TQvCaption::SetFont(const TFont* Value) {
     // Every assignment counts as one change, whether or not the font differed.
     TNotifyEvent Relay = std::move(FFont->OnChange);
     FFont->OnChange = nullptr;
-    try {
+    {
+        const TQvScopeExit OnExit([&] { FFont->OnChange = std::move(Relay); });
         FFont->Assign(Value);
-    } catch (...) {
-        FFont->OnChange = std::move(Relay);
-        throw;
     }
-    FFont->OnChange = std::move(Relay);
     Changed();
 }
 

@@ -3,6 +3,7 @@
 #include "draw/uQvSurfaceRecord.h"
 #include "framework/uQvAppInit.h"
 #include "platform/uQvResources.h"
+#include "platform/uQvScopeExit.h"
 #include "skin/uPelluxImageData.h"
 
 // The built-in images, packed at build time (tools/skinpack); referring to the entry keeps
@@ -26,23 +27,18 @@ TPelluxResDM::TPelluxResDM(TComponent* AOwner)
 void ReadImageListData(TPelluxImageList* List, const uint8_t* Data, size_t Size) {
     TPelluxBitmapCollection* Items = List->Bitmaps();
     Items->BeginUpdate();
-    try {
-        Items->Clear();
-        ReadImageData(Data, Size, [Items](const TImageDataItem& Stored) {
-            TPelluxBitmapItem* Item = Items->Add();
-            Item->SetResID(Stored.ResID);
-            TPelluxImage* Bitmap = Item->Bitmap();
-            if (Stored.DrawMode < dmOpaque || Stored.DrawMode > dmTransparent) throw EReadError("Stream read error");
-            Bitmap->SetDrawMode(static_cast<TDrawMode>(Stored.DrawMode));
-            Bitmap->SetResamplerClassName(Stored.ResamplerClassName);
-            Bitmap->ReadDataRecord(Stored.Record, Stored.RecordSize);
-            Item->SetDescription(Stored.Description);
-        });
-    } catch (...) {
-        Items->EndUpdate();
-        throw;
-    }
-    Items->EndUpdate();
+    const TQvScopeExit OnExit([&] { Items->EndUpdate(); });
+    Items->Clear();
+    ReadImageData(Data, Size, [Items](const TImageDataItem& Stored) {
+        TPelluxBitmapItem* Item = Items->Add();
+        Item->SetResID(Stored.ResID);
+        TPelluxImage* Bitmap = Item->Bitmap();
+        if (Stored.DrawMode < dmOpaque || Stored.DrawMode > dmTransparent) throw EReadError("Stream read error");
+        Bitmap->SetDrawMode(static_cast<TDrawMode>(Stored.DrawMode));
+        Bitmap->SetResamplerClassName(Stored.ResamplerClassName);
+        Bitmap->ReadDataRecord(Stored.Record, Stored.RecordSize);
+        Item->SetDescription(Stored.Description);
+    });
 }
 
 TPelluxResDM* PelluxResDM() {

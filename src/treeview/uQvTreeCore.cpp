@@ -166,15 +166,10 @@ void TQvTreeCore::SetNodeDataSize(int Value) {
     if (Value == NodeDataSize()) return;
     const uint32_t Count = RootNodeCount();
     BeginUpdate();
-    try {
-        if (Count > 0) Clear();
-        FNodes.SetNodeDataSize(Value);
-        for (uint32_t I = 0; I < Count; ++I) FNodes.AddChild(nullptr);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    const TQvScopeExit OnExit([&] { EndUpdate(); });
+    if (Count > 0) Clear();
+    FNodes.SetNodeDataSize(Value);
+    for (uint32_t I = 0; I < Count; ++I) FNodes.AddChild(nullptr);
 }
 
 PQvNode TQvTreeCore::GetFirstChild(PQvNode Node) const {
