@@ -760,167 +760,193 @@ void TWinControl::WndProc(TMessage& M) {
         if (!Alive.Alive()) return;
     }
     switch (M.Msg) {
-        case WM_MOUSEMOVE: {
-            POINT S{GET_X_LPARAM(M.LParam), GET_Y_LPARAM(M.LParam)};
-            if (FHandle != nullptr) ::ClientToScreen(FHandle, &S);
-            QvSetMouseControl(ControlAtScreen(S));
-            if (!Alive.Alive()) return;
-            TrackMouse();
+        case WM_MOUSEMOVE:
+            if (!WMMouseMove(M)) return;
             break;
-        }
         case WM_MOUSELEAVE: {
             POINT S;
             QvSetMouseControl(GetCursorPos(&S) ? ControlAtScreen(S) : nullptr);
             return;
         }
         case WM_PAINT:
-            PaintHandler(M);
-            return;
-        case WM_ERASEBKGND: {
-            const HDC Dc = reinterpret_cast<HDC>(M.WParam);
-            if (Dc == nullptr) return;
-            const HBRUSH B = CreateSolidBrush(ColorToRGB(Color()));
-            const TRect R = GetClientRect();
-            FillRect(Dc, &R, B);
-            DeleteObject(B);
-            M.Result = 1;
-            return;
-        }
+            return PaintHandler(M);
+        case WM_ERASEBKGND:
+            return WMEraseBkgnd(M);
         case WM_SETCURSOR:
-            SetCursorFor(M);
-            return;
-        case WM_CONTEXTMENU: {
-            // A windowless child under the point answers first.
-            const TPoint Pt{GET_X_LPARAM(M.LParam), GET_Y_LPARAM(M.LParam)};
-            if (!(Pt.X == -1 && Pt.Y == -1))
-                if (TControl* G = ControlAtPos(ScreenToClient(Pt), false)) {
-                    M.Result = G->Perform(WM_CONTEXTMENU, M.WParam, M.LParam);
-                    if (M.Result != 0 || !Alive.Alive()) return;
-                }
+            return SetCursorFor(M);
+        case WM_CONTEXTMENU:
+            if (!WMContextMenu(M)) return;
             break;
-        }
         case WM_MOUSEWHEEL:
             M.Result = Perform(CM_MOUSEWHEEL, M.WParam, M.LParam);
-            if (M.Result != 0 || !Alive.Alive()) return;
-            DefaultHandler(M);
+            if (M.Result == 0 && Alive.Alive()) DefaultHandler(M);
             return;
         case WM_WINDOWPOSCHANGED:
             UpdateBounds();
-            DefaultHandler(M);
-            return;
-        case WM_SIZE: {
-            DefaultHandler(M);
-            if (!Alive.Alive()) return;
-            const TRect C = GetClientRect();
-            const TSize Now{C.Width(), C.Height()};
-            if (Now != FLastClientSize) {
-                FLastClientSize = Now;
-                Realign();
-                if (!Alive.Alive()) return;
-            }
-            if (!ComponentState().Contains(csLoading)) Resize();
-            return;
-        }
+            return DefaultHandler(M);
+        case WM_SIZE:
+            return WMSize(M);
         case WM_SETFOCUS:
-            DefaultHandler(M);
-            if (!Alive.Alive()) return;
-            if (TWinControl* Root = GetRootControl(this)) {
-                if (Root == this && FActiveControl != nullptr && FActiveControl != this &&
-                    FActiveControl->CanFocus()) {
-                    ::SetFocus(FActiveControl->Handle());
-                    return;
-                }
-                Root->FocusChanged(this);
-            }
-            return;
+            return WMSetFocus(M);
         case WM_KEYDOWN:
         case WM_SYSKEYDOWN:
-            if (WantsDialogKey(M) || !Alive.Alive()) return;
-            if (DoKeyDown(M)) return;
+            if (WantsDialogKey(M) || !Alive.Alive() || DoKeyDown(M)) return;
             break;
         case WM_KEYUP:
         case WM_SYSKEYUP:
             if (DoKeyUp(M)) return;
             break;
-        case WM_CHAR: {
-            TWinControl* Root = GetRootControl(this);
-            if (!(static_cast<UINT>(Perform(WM_GETDLGCODE)) & DLGC_WANTCHARS) && Root != nullptr &&
-                Root->Perform(CM_DIALOGCHAR, M.WParam, M.LParam) != 0)
-                return;
-            if (!Alive.Alive() || DoKeyPress(M)) return;
-            break;
-        }
+        case WM_CHAR:
         case WM_SYSCHAR:
-            if (M.WParam != VK_SPACE)
-                if (TWinControl* Root = GetRootControl(this);
-                    Root != nullptr && Root->Perform(CM_DIALOGCHAR, M.WParam, M.LParam) != 0) {
-                    M.Result = 1;
-                    return;
-                }
+            if (!WMChar(M)) return;
             break;
         case WM_NCDESTROY:
-            DefaultHandler(M);
-            if (FHandle != nullptr) RemoveProp(FHandle, ControlProp);
-            QvRootControlGone(this);
-            FHandle = nullptr;
-            FShowing = false;
-            return;
+            return WMNCDestroy(M);
+        default:
+            if (ControlMessage(M)) return;
+            break;
+    }
+    if (IsMouseMessage(M.Msg)) return MouseMessage(M);
+    TControl::WndProc(M);
+}
+
+bool TWinControl::WMMouseMove(TMessage& M) {
+    const TQvAliveCheck Alive = AliveCheck();
+    POINT S{GET_X_LPARAM(M.LParam), GET_Y_LPARAM(M.LParam)};
+    if (FHandle != nullptr) ::ClientToScreen(FHandle, &S);
+    QvSetMouseControl(ControlAtScreen(S));
+    if (!Alive.Alive()) return false;
+    TrackMouse();
+    return true;
+}
+
+void TWinControl::WMEraseBkgnd(TMessage& M) {
+    const HDC Dc = reinterpret_cast<HDC>(M.WParam);
+    if (Dc == nullptr) return;
+    const HBRUSH B = CreateSolidBrush(ColorToRGB(Color()));
+    const TRect R = GetClientRect();
+    FillRect(Dc, &R, B);
+    DeleteObject(B);
+    M.Result = 1;
+}
+
+bool TWinControl::WMContextMenu(TMessage& M) {
+    // A windowless child under the point answers first.
+    const TPoint Pt{GET_X_LPARAM(M.LParam), GET_Y_LPARAM(M.LParam)};
+    if (Pt.X == -1 && Pt.Y == -1) return true;
+    TControl* G = ControlAtPos(ScreenToClient(Pt), false);
+    if (G == nullptr) return true;
+    const TQvAliveCheck Alive = AliveCheck();
+    M.Result = G->Perform(WM_CONTEXTMENU, M.WParam, M.LParam);
+    return M.Result == 0 && Alive.Alive();
+}
+
+void TWinControl::WMSize(TMessage& M) {
+    const TQvAliveCheck Alive = AliveCheck();
+    DefaultHandler(M);
+    if (!Alive.Alive()) return;
+    const TRect C = GetClientRect();
+    const TSize Now{C.Width(), C.Height()};
+    if (Now != FLastClientSize) {
+        FLastClientSize = Now;
+        Realign();
+        if (!Alive.Alive()) return;
+    }
+    if (!ComponentState().Contains(csLoading)) Resize();
+}
+
+void TWinControl::WMSetFocus(TMessage& M) {
+    const TQvAliveCheck Alive = AliveCheck();
+    DefaultHandler(M);
+    if (!Alive.Alive()) return;
+    TWinControl* Root = GetRootControl(this);
+    if (Root == nullptr) return;
+    if (Root == this && FActiveControl != nullptr && FActiveControl != this && FActiveControl->CanFocus()) {
+        ::SetFocus(FActiveControl->Handle());
+        return;
+    }
+    Root->FocusChanged(this);
+}
+
+bool TWinControl::WMChar(TMessage& M) {
+    TWinControl* Root = GetRootControl(this);
+    if (M.Msg == WM_SYSCHAR) {
+        if (M.WParam == VK_SPACE || Root == nullptr || Root->Perform(CM_DIALOGCHAR, M.WParam, M.LParam) == 0)
+            return true;
+        M.Result = 1;
+        return false;
+    }
+    const TQvAliveCheck Alive = AliveCheck();
+    if (!(static_cast<UINT>(Perform(WM_GETDLGCODE)) & DLGC_WANTCHARS) && Root != nullptr &&
+        Root->Perform(CM_DIALOGCHAR, M.WParam, M.LParam) != 0)
+        return false;
+    return Alive.Alive() && !DoKeyPress(M);
+}
+
+void TWinControl::WMNCDestroy(TMessage& M) {
+    DefaultHandler(M);
+    if (FHandle != nullptr) RemoveProp(FHandle, ControlProp);
+    QvRootControlGone(this);
+    FHandle = nullptr;
+    FShowing = false;
+}
+
+bool TWinControl::ControlMessage(TMessage& M) {
+    switch (M.Msg) {
         case CM_DIALOGKEY:
             if (Parent() == nullptr)
                 DialogKey(M);
             else
                 Broadcast(M, true);
-            return;
+            return true;
         case CM_DIALOGCHAR:
-            Broadcast(M, true);
-            return;
+        case CM_FOCUSCHANGED:
+            Broadcast(M, M.Msg == CM_DIALOGCHAR);
+            return true;
         case CM_ENTER:
             DoEnter();
-            return;
+            return true;
         case CM_EXIT:
             DoExit();
-            return;
-        case CM_FOCUSCHANGED:
-            Broadcast(M);
-            return;
+            return true;
         case CM_SHOWINGCHANGED:
-            if (FHandle == nullptr) return;
+            if (FHandle == nullptr) return true;
             if (FShowing)
                 ShowWindow(FHandle, Parent() != nullptr ? SW_SHOWNA : SW_SHOW);
             else if (!Visible() || Parent() == nullptr)
                 ShowWindow(FHandle, SW_HIDE);
-            return;
+            return true;
         case CM_VISIBLECHANGED:
             UpdateControlState();
-            return;
+            return true;
         case CM_ENABLEDCHANGED:
             if (!Enabled() && Focused())
                 if (TWinControl* Root = GetRootControl(this); Root != nullptr && Root != this)
                     Root->SelectNext(this, true, true);
             if (FHandle != nullptr) EnableWindow(FHandle, Enabled());
             Invalidate();
-            return;
+            return true;
         case CM_COLORCHANGED:
             Invalidate();
             NotifyControls(CM_PARENTCOLORCHANGED);
-            return;
+            return true;
         case CM_SHOWHINTCHANGED:
             NotifyControls(CM_PARENTSHOWHINTCHANGED);
-            return;
+            return true;
         default:
-            break;
+            return false;
     }
-    if (IsMouseMessage(M.Msg)) {
-        bool Handled;
-        ForwardMouse(M, Handled);
-        if (Handled || !Alive.Alive()) return;
-        // The window's default answer first (a right button release asks for the context
-        // menu), then the control's mouse events.
-        DefaultHandler(M);
-        if (Alive.Alive()) HandleMouseMessage(M);
-        return;
-    }
-    TControl::WndProc(M);
+}
+
+void TWinControl::MouseMessage(TMessage& M) {
+    const TQvAliveCheck Alive = AliveCheck();
+    bool Handled;
+    ForwardMouse(M, Handled);
+    if (Handled || !Alive.Alive()) return;
+    // The window's default answer first (a right button release asks for the context
+    // menu), then the control's mouse events.
+    DefaultHandler(M);
+    if (Alive.Alive()) HandleMouseMessage(M);
 }
 
 void TWinControl::Loaded() {

@@ -188,6 +188,19 @@ private:
     void SetCursorFor(TMessage& Message);
     void PaintHandler(TMessage& Message);
     void TrackMouse();
+    // The handlers WndProc dispatches to. Those returning bool answer whether the message
+    // goes on to the mouse and default handling (false: it is done, or the control died).
+    bool WMMouseMove(TMessage& Message);
+    void WMEraseBkgnd(TMessage& Message);
+    bool WMContextMenu(TMessage& Message);
+    void WMSize(TMessage& Message);
+    void WMSetFocus(TMessage& Message);
+    bool WMChar(TMessage& Message);
+    void WMNCDestroy(TMessage& Message);
+    // The framework's own notifications (CM_*); true when handled.
+    bool ControlMessage(TMessage& Message);
+    // A mouse message: to the windowless child under it, else the window and the control.
+    void MouseMessage(TMessage& Message);
 
     HWND FHandle = nullptr;
     HWND FParentWindow = nullptr;
