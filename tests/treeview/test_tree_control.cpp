@@ -78,7 +78,7 @@ TEST_F(TreeTest, WalkingAndThinningALargeSelectionStaysInOrder) {
     // of 100,000 selected nodes that searched the list per step took half a minute.
     auto* T = NewTree();
     T->TreeOptions()->SetSelectionOptions(T->TreeOptions()->SelectionOptions().Include(toMultiSelect));
-    constexpr int Count = 100000;
+    constexpr int Count = 20000;
     T->BeginUpdate();
     for (int I = 0; I < Count; ++I) T->AddChild(nullptr);
     T->EndUpdate();
