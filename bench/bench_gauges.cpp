@@ -1,5 +1,7 @@
-// Gauges: a progress bar's value change until the frame holding it is presented, and the
-// full repaint of a 300 × 300 speedometer (track, caps, eleven labels, arc and needle).
+// Gauges: a progress bar's value change until the frame holding it is presented (the
+// bar's buffer rebuilt, copied to the window, the changed part composed and presented when
+// the loop waits), and the full repaint of a 300 × 300 speedometer (track, caps, eleven
+// labels, arc and needle).
 #include <benchmark/benchmark.h>
 
 #include "controls/uPelluxControls.h"
@@ -8,6 +10,7 @@
 #include "framework/uQvAppInit.h"
 #include "framework/uQvApplication.h"
 #include "platform/backends/headless/uQvHeadless.h"
+#include "platform/uQvMessages.h"
 #include "platform/uQvWindows.h"
 
 namespace {
@@ -47,7 +50,13 @@ void BM_ProgressValueChangeToPresentedFrame(benchmark::State& State) {
     for (auto _ : State) {
         Value = (Value + 7) % 101;
         F.Bar->SetValue(Value);
+        // The loop presents once its queue is empty and it waits (for this empty step).
+        F.Headless.Step([] {});
         Application->ProcessMessages();
+        while (!F.Headless.ScriptDone()) {
+            WaitMessage();
+            Application->ProcessMessages();
+        }
     }
     F.Headless.OnPresent = nullptr;
     // 1 when every change reached the screen.

@@ -83,7 +83,8 @@ void BuildGalleryGauges(TGalleryForm* Form) {
     Slider(Sliders, 540, 44, 260, -50, 50, -20);
     RowCaption(Sliders, 460, 78, u"禁用");
     Slider(Sliders, 540, 76, 260, 0, 100, 60)->SetEnabled(false);
-    GalleryNote(Sliders, 16, 144, u"拖动滑块，按住轨道跳向指针，方向键、Home 与 End 调整数值；禁用时填充与滑块变灰。");
+    GalleryNote(Sliders, 16, 144,
+                u"拖动滑块，按住轨道跳向指针，方向键、Home 与 End 调整数值；禁用时填充与滑块变灰。");
 
     // Gauges.
     TPelluxPanel* Gauges = GalleryCard(Form, 20, 424, 860, 276, u"仪表盘与环形进度");

@@ -154,7 +154,8 @@ void TPelluxCustomCircleProgress::DrawSkin(TSurface32* Buffer) {
     const int D = RingDiameter();
     const TFloatPoint C{Width() / 2.0f, Height() / 2.0f};
     const float Radius = D / 2.0f;
-    const TArrayOfFloatPoint Ring = ArcStrokeOutline(C, Radius, 0, 360 - RingGap, static_cast<float>(T), esRound);
+    const TArrayOfFloatPoint Ring =
+        ArcStrokeOutline(C, Radius, 0, 360 - RingGap, static_cast<float>(T), esRound);
     if (Ring.empty()) return;
     FillPolygonFS(Buffer, Ring, ToColor32(FColors->CircleNormalColor()), pfWinding);
     if (FValue < FMinValue || FValue > FMaxValue) return;
@@ -180,7 +181,8 @@ void RegisterPelluxCircleProgress() {
     using K = TCircleProgressColors;
     RegisterClass<K, TPersistent>(u"TCircleProgressColors")
         .Color(u"CircleNormalColor", &K::CircleNormalColor, &K::SetCircleNormalColor, K::DefaultNormal)
-        .Color(u"CircleProgressColor", &K::CircleProgressColor, &K::SetCircleProgressColor, K::DefaultProgress)
+        .Color(u"CircleProgressColor", &K::CircleProgressColor, &K::SetCircleProgressColor,
+               K::DefaultProgress)
         .Color(u"PointColor", &K::PointColor, &K::SetPointColor, K::DefaultPoint);
     using T = TPelluxCustomCircleProgress;
     RegisterClass<T, TCustomControl>(u"TPelluxCustomCircleProgress");

@@ -305,7 +305,8 @@ void TPelluxProgressBar::DrawCaption(TSurface32* Buffer) {
     OffsetRect(R, FCaption->OffsetX(), FCaption->OffsetY());
     const UINT Flags = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
     const TQvLightClass* Light = FCaption->Light();
-    if (Light->Active()) DrawGlowText(Buffer->Canvas(), R, FCaption->Text(), Light->BlurRadius(), Light->Color(), Flags);
+    if (Light->Active())
+        DrawGlowText(Buffer->Canvas(), R, FCaption->Text(), Light->BlurRadius(), Light->Color(), Flags);
     Buffer->Textout(R, Flags, FCaption->Text());
 }
 

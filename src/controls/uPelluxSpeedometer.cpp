@@ -133,7 +133,8 @@ void TPelluxCustomSpeedometer::SetMaxValue(int Value) {
 }
 
 String TPelluxCustomSpeedometer::TickText(int K) const {
-    return IntToStr(static_cast<int64_t>(FMinValue) + static_cast<int64_t>(K) * SpeedometerStep(FMinValue, FMaxValue));
+    return IntToStr(static_cast<int64_t>(FMinValue) +
+                    static_cast<int64_t>(K) * SpeedometerStep(FMinValue, FMaxValue));
 }
 
 // ---- painting -------------------------------------------------------------------------------
@@ -145,7 +146,8 @@ void TPelluxCustomSpeedometer::DrawTicks(TSurface32* Buffer, const TFloatPoint& 
     Font.SetSize(ScaleByDPI(this, Font.Size()));
     Buffer->SetFont(&Font);
     // The labels stand inside the track, as far in as the widest of them is wide.
-    const int Widest = std::max(Buffer->TextWidth(IntToStr(FMinValue)), Buffer->TextWidth(IntToStr(FMaxValue)));
+    const int Widest =
+        std::max(Buffer->TextWidth(IntToStr(FMinValue)), Buffer->TextWidth(IntToStr(FMaxValue)));
     const float Reach = static_cast<float>(Radius - Widest);
     const int Step = SpeedometerStep(FMinValue, FMaxValue);
     for (int K = 0; K <= 10; ++K) {
@@ -164,12 +166,14 @@ void TPelluxCustomSpeedometer::DrawTicks(TSurface32* Buffer, const TFloatPoint& 
     }
 }
 
-void TPelluxCustomSpeedometer::DrawNeedle(TSurface32* Buffer, const TFloatPoint& Centre, int Radius, int Width) {
+void TPelluxCustomSpeedometer::DrawNeedle(TSurface32* Buffer, const TFloatPoint& Centre, int Radius,
+                                          int Width) {
     // The needle points at the value's exact place on the dial.
     const double A = Radians(SpeedometerAngle((Sweep - FStartAngle) / Sweep));
     const float Length = 2.0f * static_cast<float>(Radius) / 3.0f;
-    const TArrayOfFloatPoint Line = {
-        Centre, {Centre.X + Length * static_cast<float>(std::cos(A)), Centre.Y + Length * static_cast<float>(std::sin(A))}};
+    const TArrayOfFloatPoint Line = {Centre,
+                                     {Centre.X + Length * static_cast<float>(std::cos(A)),
+                                      Centre.Y + Length * static_cast<float>(std::sin(A))}};
     const TArrayOfFloatPoint Outline = BuildStrokeOutline(Line, static_cast<float>(Width), jsMiter, esButt);
     if (Outline.size() < 2) return;
     TColor32Gradient Gradient;
@@ -198,20 +202,22 @@ void TPelluxCustomSpeedometer::DrawSkin(TSurface32* Buffer) {
     // The caps sit inward of the track's middle line and light up once their end is reached.
     const float CapRadius = Dial - T / 1.7f, CapWidth = T / 2.0f;
     const TColor Normal = FColors->CircleNormalColor(), Progress = FColors->CircleProgressColor();
-    FillOutline(Buffer,
-                ArcStrokeOutline(C, CapRadius, MinimumAngle - CapBeyond, MinimumAngle + CapInside, CapWidth, esButt),
-                FValue > FMinValue ? Progress : Normal);
-    FillOutline(Buffer,
-                ArcStrokeOutline(C, CapRadius, MaximumAngle - CapInside, MaximumAngle + CapBeyond, CapWidth, esButt),
-                FValue == FMaxValue ? Progress : Normal);
+    FillOutline(
+        Buffer,
+        ArcStrokeOutline(C, CapRadius, MinimumAngle - CapBeyond, MinimumAngle + CapInside, CapWidth, esButt),
+        FValue > FMinValue ? Progress : Normal);
+    FillOutline(
+        Buffer,
+        ArcStrokeOutline(C, CapRadius, MaximumAngle - CapInside, MaximumAngle + CapBeyond, CapWidth, esButt),
+        FValue == FMaxValue ? Progress : Normal);
 
     DrawTicks(Buffer, C, R, T);
     // Equal bounds have no share of the dial to point at.
     if (FValue < FMinValue || FValue > FMaxValue || FMinValue == FMaxValue) return;
     if (FValue > FMinValue)
         FillOutline(Buffer,
-                    ArcStrokeOutline(C, Dial, MinimumAngle, MinimumAngle + Sweep - FStartAngle, static_cast<float>(T),
-                                     esButt),
+                    ArcStrokeOutline(C, Dial, MinimumAngle, MinimumAngle + Sweep - FStartAngle,
+                                     static_cast<float>(T), esButt),
                     Progress);
     DrawNeedle(Buffer, C, R, ScaleByDPI(this, FArrowWidth));
 }
@@ -222,7 +228,8 @@ void RegisterPelluxSpeedometer() {
     using K = TSpeedometerColors;
     RegisterClass<K, TPersistent>(u"TSpeedometerColors")
         .Color(u"CircleNormalColor", &K::CircleNormalColor, &K::SetCircleNormalColor, K::DefaultNormal)
-        .Color(u"CircleProgressColor", &K::CircleProgressColor, &K::SetCircleProgressColor, K::DefaultProgress)
+        .Color(u"CircleProgressColor", &K::CircleProgressColor, &K::SetCircleProgressColor,
+               K::DefaultProgress)
         .Color(u"ArrowStartColor", &K::ArrowStartColor, &K::SetArrowStartColor, K::DefaultArrowStart)
         .Color(u"ArrowEndColor", &K::ArrowEndColor, &K::SetArrowEndColor, K::DefaultProgress);
     using T = TPelluxCustomSpeedometer;

@@ -87,7 +87,8 @@ uint32_t Rgb(TColor C) {
 // The figures are blended in: an opaque fill comes within one step of its colour.
 ::testing::AssertionResult Near(uint32_t Actual, uint32_t Expected) {
     for (int Shift = 0; Shift < 24; Shift += 8) {
-        const int D = static_cast<int>((Actual >> Shift) & 0xFF) - static_cast<int>((Expected >> Shift) & 0xFF);
+        const int D =
+            static_cast<int>((Actual >> Shift) & 0xFF) - static_cast<int>((Expected >> Shift) & 0xFF);
         if (D < -1 || D > 1)
             return ::testing::AssertionFailure() << std::hex << Actual << " is not " << Expected;
     }
