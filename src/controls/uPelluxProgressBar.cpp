@@ -227,11 +227,10 @@ void TPelluxProgressBar::MouseDown(TMouseButton Button, TShiftState Shift, int X
         if (Held == SliderPart(TQvSliderPart::Thumb)) {
             StopPaging();
             FThumbCenterOffsetX = X - (FThumbRct.Left + FThumbRct.Right) / 2;
-            FThumbCenterOffsetY = Y - (FThumbRct.Top + FThumbRct.Bottom) / 2;
             Invalidate();
         } else if (Held == SliderPart(TQvSliderPart::Track)) {
             // A jump puts the thumb's centre at the pointer, whatever grab came before.
-            FThumbCenterOffsetX = FThumbCenterOffsetY = 0;
+            FThumbCenterOffsetX = 0;
             FLastX = X;
             FLastY = Y;
             FRepeatTimer->SetEnabled(true);

@@ -129,8 +129,8 @@ private:
 
     bool FPaging = false;
     bool FPagingDirInc = false;
+    // Where in the thumb it was grabbed, from its centre (only across the bar matters).
     int FThumbCenterOffsetX = 0;
-    int FThumbCenterOffsetY = 0;
     int FLastX = 0;
     int FLastY = 0;
     mutable TRect FThumbRct{};

@@ -10,6 +10,8 @@
 #include "controls/uPelluxProgressBar.h"
 #include "controls/uPelluxSpeedometer.h"
 #include "draw/uQvColor32.h"
+#include "framework/uQvFormReader.h"
+#include "framework/uQvFormWriter.h"
 #include "platform/uQvInput.h"
 #include "controls/pellux_fixture.h"
 
@@ -248,6 +250,48 @@ TEST_F(GaugeTest, DraggedThumbFollowsThePointerWithinTheBounds) {
     Press(S, 151, 10);
     EXPECT_EQ(S->Value(), 75);
     Release();
+}
+
+TEST_F(GaugeTest, StoredLayoutsComeBackWhole) {
+    // The bounds are read before the values they limit; sub-objects are filled in place.
+    auto* S = NewBar(Rect(10, 10, 212, 31), true);
+    S->SetMinValue(-50);
+    S->SetMaxValue(200);
+    S->SetValue(150);
+    S->TrackButton()->SetOffset(5);
+    S->TrackButton()->SetAlwaysShow(false);
+    S->Caption()->SetText(u"进度");
+    TPelluxProgressBar Bar(nullptr);
+    ReadComponentText(&Bar, WriteComponentText(S));
+    EXPECT_EQ(Bar.MinValue(), -50);
+    EXPECT_EQ(Bar.Value(), 150);
+    EXPECT_TRUE(Bar.TrackButton()->Visible());
+    EXPECT_EQ(Bar.TrackButton()->Normal(), u"Thumb");
+    EXPECT_EQ(Bar.TrackButton()->Offset(), 5);
+    EXPECT_FALSE(Bar.TrackButton()->AlwaysShow());
+    EXPECT_EQ(Bar.Caption()->Text(), u"进度");
+
+    auto* D = Place<TPelluxSpeedometer>(Rect(0, 0, 100, 100));
+    D->SetMaxValue(240);
+    D->SetValue(168);
+    D->Colors()->SetArrowEndColor(clRed);
+    D->FontTicks()->SetSize(9);
+    TPelluxSpeedometer Dial(nullptr);
+    ReadComponentText(&Dial, WriteComponentText(D));
+    EXPECT_EQ(Dial.Value(), 168);
+    EXPECT_EQ(Dial.StartAngle(), D->StartAngle());
+    EXPECT_EQ(Dial.Colors()->ArrowEndColor(), clRed);
+    EXPECT_EQ(Dial.FontTicks()->Size(), 9);
+
+    auto* C = Place<TPelluxCircleProgress>(Rect(0, 0, 100, 100));
+    C->SetMaxValue(400);
+    C->SetValue(300);
+    C->Colors()->SetPointColor(clBlack);
+    TPelluxCircleProgress Ring(nullptr);
+    ReadComponentText(&Ring, WriteComponentText(C));
+    EXPECT_EQ(Ring.Percent(), 75);
+    EXPECT_EQ(Ring.Caption()->Text(), u"%");
+    EXPECT_EQ(Ring.Colors()->PointColor(), clBlack);
 }
 
 // ---- speedometer --------------------------------------------------------------------------
