@@ -118,11 +118,12 @@ TEST_F(GalleryTest, PressLeaveReturnAndReleaseOnEveryClickableControl) {
                 ++Tried;
                 continue;
             }
-            if (auto* Slider = dynamic_cast<TPelluxProgressBar*>(C); Slider && Slider->TrackButton()->Visible()) {
+            auto* Slider = dynamic_cast<TPelluxProgressBar*>(C);
+            if (Slider != nullptr && Slider->TrackButton()->Visible()) {
                 // The thumb drags: off to the right it reaches the maximum; the release
                 // ends the drag wherever it is.
                 const TRect T = Slider->ThumbRect();
-                const TPoint Grip = Slider->ClientToScreen(TPoint{(T.Left + T.Right) / 2, (T.Top + T.Bottom) / 2});
+                const TPoint Grip = Slider->ClientToScreen(CenterPoint(T));
                 Go(Grip);
                 Button(true);
                 EXPECT_EQ(Slider->Sliding(), Slider->Enabled());
