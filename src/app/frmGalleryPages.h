@@ -8,3 +8,5 @@ class TGalleryForm;
 void BuildGalleryControls(TGalleryForm* Form);
 // Shapes, lines, markers, HTML labels, toggles and the scroll bar.
 void BuildGalleryShapes(TGalleryForm* Form);
+// Progress bars, sliders, speedometers and the circle progress.
+void BuildGalleryGauges(TGalleryForm* Form);

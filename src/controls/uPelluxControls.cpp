@@ -3,6 +3,7 @@
 #include "controls/base/uQvLocate.h"
 #include "controls/base/uSimpleTimer.h"
 #include "controls/uPelluxButton.h"
+#include "controls/uPelluxCircleProgress.h"
 #include "controls/uPelluxCheckBox.h"
 #include "controls/uPelluxColorButton.h"
 #include "controls/uPelluxHtmlLabel.h"
@@ -10,8 +11,10 @@
 #include "controls/uPelluxMessageBoxStyle.h"
 #include "controls/uPelluxPanel.h"
 #include "controls/uPelluxPopupMessage.h"
+#include "controls/uPelluxProgressBar.h"
 #include "controls/uPelluxScrollBar.h"
 #include "controls/uPelluxShape.h"
+#include "controls/uPelluxSpeedometer.h"
 #include "controls/uPelluxTree.h"
 #include "controls/uQvLikeMenuDlg.h"
 #include "forms/uPelluxFormClasses.h"
@@ -35,6 +38,9 @@ void RegisterPelluxControls() {
         RegisterPelluxToggles();
         RegisterPelluxPopupMessage();
         RegisterPelluxScrollBar();
+        RegisterPelluxProgressBar();
+        RegisterPelluxSpeedometer();
+        RegisterPelluxCircleProgress();
         RegisterPelluxTrees();
         RegisterQvLikeMenuDlg();
         RegisterPelluxForms();

@@ -134,6 +134,14 @@ void GetArcPoints(const TFloatRect& Rect, double StartDegrees, double EndDegrees
     }
 }
 
+TArrayOfFloatPoint ArcStrokeOutline(const TFloatPoint& Centre, float Radius, double StartDegrees,
+                                    double EndDegrees, float Width, TEndStyle EndStyle) {
+    if (!(Radius > 0) || !(Width > 0) || !(EndDegrees != StartDegrees)) return {};
+    const TArrayOfFloatPoint Arc = CircularArcPoints(Centre, Radius, static_cast<float>(StartDegrees * Pi / 180),
+                                                     static_cast<float>(EndDegrees * Pi / 180));
+    return BuildStrokeOutline(Arc, Width, jsMiter, EndStyle);
+}
+
 // --- gradient fill --------------------------------------------------------------------------
 
 namespace {

@@ -31,6 +31,13 @@ void RotatePoints(const TPoint* Points, int Count, const TPoint& Centre, double 
 // curve then the end point of every flat piece.
 void GetArcPoints(const TFloatRect& Rect, double StartDegrees, double EndDegrees, TArrayOfFixedPoint& Points);
 
+// The outline of the circular arc about Centre from StartDegrees to EndDegrees (degrees
+// clockwise on the screen from the positive x axis, 90 straight down), stroked Width wide
+// with the given ends; fill it with the winding rule. Empty for a radius or width that is
+// not positive, or an arc of no length.
+TArrayOfFloatPoint ArcStrokeOutline(const TFloatPoint& Centre, float Radius, double StartDegrees,
+                                    double EndDegrees, float Width, TEndStyle EndStyle);
+
 // Fills the contours with a linear gradient through Colors, spread evenly over the
 // contours' extent along the direction AngleDegrees (0 left to right, counter-clockwise
 // on the screen; within 5 degrees of an axis the gradient is exactly horizontal or

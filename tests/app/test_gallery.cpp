@@ -8,6 +8,7 @@
 #include "controls/uPelluxButton.h"
 #include "controls/uPelluxCheckBox.h"
 #include "controls/uPelluxLabel.h"
+#include "controls/uPelluxProgressBar.h"
 #include "controls/uPelluxScrollBar.h"
 #include "controls/uPelluxControls.h"
 #include "framework/uQvAppInit.h"
@@ -114,6 +115,25 @@ TEST_F(GalleryTest, PressLeaveReturnAndReleaseOnEveryClickableControl) {
                 for (int I = 0; I < 10; ++I) Wait(10);
                 EXPECT_GT(Bar->Position(), Start + 1);
                 Button(false);
+                ++Tried;
+                continue;
+            }
+            auto* Slider = dynamic_cast<TPelluxProgressBar*>(C);
+            if (Slider != nullptr && Slider->TrackButton()->Visible()) {
+                // The thumb drags: off to the right it reaches the maximum; the release
+                // ends the drag wherever it is.
+                const TRect T = Slider->ThumbRect();
+                const TPoint Grip = Slider->ClientToScreen(CenterPoint(T));
+                Go(Grip);
+                Button(true);
+                EXPECT_EQ(Slider->Sliding(), Slider->Enabled());
+                Go(Away);
+                if (Slider->Enabled()) {
+                    EXPECT_EQ(Slider->Value(), Slider->MaxValue());
+                }
+                Go(Grip);
+                Button(false);
+                EXPECT_FALSE(Slider->Sliding());
                 ++Tried;
                 continue;
             }

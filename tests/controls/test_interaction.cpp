@@ -11,6 +11,7 @@
 #include "controls/uPelluxHtmlLabel.h"
 #include "controls/uPelluxLabel.h"
 #include "controls/uPelluxPanel.h"
+#include "controls/uPelluxProgressBar.h"
 #include "controls/uPelluxScrollBar.h"
 #include "controls/uPelluxTree.h"
 #include "controls/pellux_fixture.h"
@@ -74,7 +75,8 @@ std::function<void(T*, const TFree&)> OnChanged() {
 }
 
 std::vector<TFreeCase> Cases() {
-    const TRect B = Rect(20, 20, 120, 50), Bar = Rect(20, 20, 40, 220), Wide = Rect(20, 20, 220, 120);
+    const TRect B = Rect(20, 20, 120, 50), Bar = Rect(20, 20, 40, 220), Wide = Rect(20, 20, 220, 120),
+                Slim = Rect(20, 20, 220, 41);
     using Btn = TPelluxButton;
     const auto Link = [](std::function<void(TQvURLButton*, const TFree&)> Hook) {
         return [Hook](TQvURLButton* L, const TFree& F) {
@@ -88,6 +90,14 @@ std::vector<TFreeCase> Cases() {
             S->SetKind(sbVertical);
             S->SetBoundsRect(Bar);
             S->SetPageSize(10);
+            Hook(S, F);
+        };
+    };
+    using PB = TPelluxProgressBar;
+    const auto Slider = [](std::function<void(PB*, const TFree&)> Hook) {
+        return [Hook](PB* S, const TFree& F) {
+            S->TrackButton()->SetNormal(u"PelluxSlider_dragBackground");
+            S->TrackButton()->SetVisible(true);
             Hook(S, F);
         };
     };
@@ -127,6 +137,9 @@ std::vector<TFreeCase> Cases() {
          TScript::Press, TPoint{5, 150}},
         {"scroll bar last change", With<SB>(Bar, Vertical([](SB* S, const TFree& F) { S->OnLastChange = F; })),
          TScript::Drag, TPoint{5, 20}},
+        {"slider enter", With<PB>(Slim, Slider(OnEnter<PB>())), TScript::Enter},
+        {"slider page", With<PB>(Slim, Slider(OnChanged<PB>())), TScript::Press, TPoint{170, 10}},
+        {"slider thumb up", With<PB>(Slim, Slider(OnUp<PB>())), TScript::Click, TPoint{94, 10}},
         {"HTML label move", With<TPelluxHtmlLabel>(Wide, OnMove<TPelluxHtmlLabel>()), TScript::Move},
         {"HTML label enter", With<TPelluxHtmlLabel>(Wide, OnEnter<TPelluxHtmlLabel>()), TScript::Enter},
         {"HTML label up", With<TPelluxHtmlLabel>(Wide, OnUp<TPelluxHtmlLabel>()), TScript::Click},

@@ -1,5 +1,5 @@
 // The tour's gallery stops: the first page at 100 % and 150 % (their sheet is the
-// documentation's picture), then every other page at 100 %.
+// documentation's picture), then every other page at 100 % (each also cut out alone).
 
 #include <algorithm>
 
@@ -31,6 +31,12 @@ void ShowGallery(const TGalleryPage& Page, int PPI) {
 // Keeps the gallery's pixels off the screen for the sheet.
 void CropGallery() {
     GalleryCrops.push_back(CropScreen(Gallery->BoundsRect()));
+}
+
+// The page shown now, cut from the screen under its own name (the documentation's picture
+// of every page after the first).
+void SaveGalleryPage(const TGalleryPage& Page) {
+    SavePicture(std::string("gallery-") + Page.Name, CropScreen(Gallery->BoundsRect()));
 }
 
 // The first page at every scale shown, stacked on a neutral ground.
@@ -70,12 +76,15 @@ std::vector<TStop> GalleryStops() {
                                  if (I == 1) {
                                      CropGallery();
                                      SaveGallerySheet();
+                                 } else {
+                                     SaveGalleryPage(GalleryPages()[I - 1]);
                                  }
                                  ShowGallery(GalleryPages()[I], 96);
                              });
                          }});
     Stops.push_back({"main-after-gallery", [] {
                          Headless->Step([] {
+                             if (GalleryPages().size() > 1) SaveGalleryPage(GalleryPages().back());
                              delete Gallery;
                              Gallery = nullptr;
                          });
