@@ -11,6 +11,7 @@
 #include <set>
 
 #include "platform/backends/sdl/uQvSdlX11.h"
+#include "platform/backends/sdl/uQvSdlX11Wm.h"
 #include "platform/uQvImm.h"
 #include "platform/uQvInput.h"
 #include "platform/uQvMessages.h"
@@ -96,6 +97,9 @@ bool TQvSdlBackend::Start(const TQvSdlOptions& Options, std::string& Error) {
         FDisplay.WindowManager = QvX11HasWindowManager(FDisplay.X11);
         // Watched before it is read, so no change falls between the two.
         if (QvX11WatchCompositor(FDisplay.X11)) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+        // The work area, a window manager coming or going, the X resources (Xft.dpi).
+        QvX11WatchRoot(FDisplay.X11);
+        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
         FDisplay.Compositor = QvX11HasCompositor(FDisplay.X11);
         FDisplay.ArgbVisual = QvX11ArgbVisual(FDisplay.X11);
         FDisplay.Shape = true;
@@ -246,6 +250,33 @@ void TQvSdlBackend::CompositorChanged(bool Running) {
     QvWmCompositionChanged();
 }
 
+void TQvSdlBackend::RootChanged(TQvX11RootChange Change) {
+    if (FLost || FDesktop) return;
+    switch (Change) {
+        case TQvX11RootChange::WorkArea:
+            // A dock came or went: maximized forms fit the new work area.
+            ReadMonitors();
+            QvMonitorsChanged();
+            break;
+        case TQvX11RootChange::WindowManager: {
+            const bool Running = QvX11HasWindowManager(FDisplay.X11);
+            if (Running == FDisplay.WindowManager) break;
+            FDisplay.WindowManager = Running;
+            FWindows->WindowManagerChanged(Running);
+            break;
+        }
+        case TQvX11RootChange::Resources: {
+            std::string R = QvX11Resources(FDisplay.X11);
+            if (R == FResources) break;
+            FResources = std::move(R);
+            ReadMonitors();
+            QvMonitorsChanged();
+            break;
+        }
+        case TQvX11RootChange::Other: break;
+    }
+}
+
 void TQvSdlBackend::DisplayLost() {
     if (FLost) return;
     FLost = true;
@@ -336,6 +367,7 @@ void TQvSdlBackend::Handle(const SDL_Event& E) {
             case SDL_TEXTINPUT: ApplyText(FText.Input(E.text.text, static_cast<Uint16>(SDL_GetModState()))); break;
             case SDL_SYSWMEVENT:
                 if (QvX11CompositorEvent(E.syswm.msg)) CompositorChanged(QvX11HasCompositor(FDisplay.X11));
+                RootChanged(QvX11RootEvent(E.syswm.msg));
                 break;
             case SDL_DISPLAYEVENT:
                 ReadMonitors();
@@ -375,7 +407,15 @@ void TQvSdlBackend::WindowEvent(const SDL_WindowEvent& E) {
     }
     const HWND H = TargetOf(E.windowID);
     if (H == nullptr) return;
-    const TQvSdlWmRequest R = QvSdlWindowRequest(E, QvDescribeTopLevel(H).Style);
+    const DWORD Style = QvDescribeTopLevel(H).Style;
+    // A window manager's own maximize or restore is told from the answers to ours by what
+    // the window's state property says now.
+    if (FDisplay.X11 && !(Style & WS_MINIMIZE) &&
+        (E.event == SDL_WINDOWEVENT_MAXIMIZED || E.event == SDL_WINDOWEVENT_RESTORED)) {
+        if (const UINT Command = FWindows->WmMaximized(H)) QvWmSysCommand(H, Command);
+        return;
+    }
+    const TQvSdlWmRequest R = QvSdlWindowRequest(E, Style);
     switch (R.Kind) {
         // Without a window manager only we move the keyboard (and SDL, which gives it to
         // every window it shows there, and X, which drops it when that window hides): its

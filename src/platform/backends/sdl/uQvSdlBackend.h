@@ -20,6 +20,7 @@
 
 #include "platform/backends/sdl/uQvSdlMapping.h"
 #include "platform/backends/sdl/uQvSdlWindows.h"
+#include "platform/backends/sdl/uQvSdlX11Wm.h"
 #include "platform/uQvBackend.h"
 
 struct TQvSdlOptions {
@@ -60,6 +61,9 @@ public:
     // A compositor started (Running) or stopped: the display's capabilities, the native
     // windows and, through WM_DWMCOMPOSITIONCHANGED, the window system follow.
     void CompositorChanged(bool Running);
+    // A property of the root window changed: the work area, the window manager, the X
+    // resources.
+    void RootChanged(TQvX11RootChange Change);
     // The connection to the display broke: from now on waits raise EQvDisplayLost.
     void DisplayLost();
     bool IsLost() const { return FLost; }

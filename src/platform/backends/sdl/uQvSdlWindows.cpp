@@ -5,8 +5,10 @@
 #include <utility>
 
 #include "platform/backends/sdl/uQvSdlX11.h"
+#include "platform/backends/sdl/uQvSdlX11Wm.h"
 #include "platform/uQvBase.h"
 #include "platform/uQvColor.h"
+#include "platform/uQvMonitors.h"
 #include "platform/uQvTopLevels.h"
 #include "platform/uQvWinPos.h"
 #include "platform/uQvWindows.h"
@@ -20,6 +22,11 @@ constexpr size_t RememberedRequests = 8;
 constexpr size_t MaxPresentRects = 64;
 
 bool Focusable(TQvSdlKind K) { return K == skNormal || K == skOwned; }
+
+// A window the window manager frames, sizes and maximizes (it never touches the others).
+bool Managed(TQvSdlKind K) { return Focusable(K); }
+
+bool Sizeable(const TQvTopLevel& D) { return (D.Style & WS_THICKFRAME) != 0; }
 
 // The menu colour as 0xRRGGBB: what a menu's translucent pixels lie on where the display
 // cannot show alpha.
@@ -229,6 +236,9 @@ void TQvSdlWindows::Realize(TNative& N) {
     N.Argb = WantsArgb(N);
     Uint32 Flags = QvSdlKindFlags(N.Kind);
     if (N.D.ExStyle & WS_EX_TOPMOST) Flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+    // Else SDL pins the minimum size to the maximum at every size change, and no window
+    // manager offers to size or maximize the window.
+    if (Managed(N.Kind) && Sizeable(N.D)) Flags |= SDL_WINDOW_RESIZABLE;
     if (N.Argb) {
         char Visual[32];
         std::snprintf(Visual, sizeof Visual, "0x%lx", FDisplay.ArgbVisual);
@@ -254,6 +264,10 @@ void TQvSdlWindows::Realize(TNative& N) {
     N.ShapeSet = false;
     N.InputSet = false;
     N.Surface = nullptr;
+    N.Functions = 0;
+    N.HintsDirty = true;
+    N.HintMin = N.HintMax = TSize{};
+    N.WmState = TQvSdlWmState();
     ApplyOwner(N);
     for (auto& [Other, O] : FWindows)
         if ((O.D.Owner == H || O.D.ModalFor == H) && O.Win) ApplyOwner(O);
@@ -295,7 +309,14 @@ void TQvSdlWindows::Apply(TNative& N, unsigned Changes) {
             return Apply(N, AllChanges);
         }
     }
-    if (Changes & tcStyle) SDL_SetWindowAlwaysOnTop(N.Win, (N.D.ExStyle & WS_EX_TOPMOST) ? SDL_TRUE : SDL_FALSE);
+    if (Changes & tcStyle) {
+        SDL_SetWindowAlwaysOnTop(N.Win, (N.D.ExStyle & WS_EX_TOPMOST) ? SDL_TRUE : SDL_FALSE);
+        const bool Resizable = (SDL_GetWindowFlags(N.Win) & SDL_WINDOW_RESIZABLE) != 0;
+        if (Managed(N.Kind) && Resizable != Sizeable(N.D))
+            SDL_SetWindowResizable(N.Win, Sizeable(N.D) ? SDL_TRUE : SDL_FALSE);
+        ApplyWmHints(N);
+    }
+    if (Changes & (tcGeometry | tcStyle)) N.HintsDirty = true;
     if (Changes & (tcOwner | tcModal)) ApplyOwner(N);
     if (Changes & (tcShape | tcStyle | tcLayer)) ApplyShape(N);
     if (Changes & tcGeometry) Place(N);
@@ -392,6 +413,56 @@ void TQvSdlWindows::ApplyShape(TNative& N) {
     N.ShapeSet = Visible.has_value() || ClickThrough;
     N.ShapeShown = Visible.value_or(TQvRegion());
     N.ShapeClickThrough = ClickThrough;
+}
+
+void TQvSdlWindows::ApplyWmHints(TNative& N) {
+    if (!Managed(N.Kind)) return;
+    const unsigned F = QvSdlWmFunctions(N.D.Style);
+    if (F != N.Functions) {
+        QvX11SetFrameHints(N.Win, F);
+        N.Functions = F;
+    }
+    // Minimizing goes through SDL (the window manager then states it itself).
+    if (N.D.Style & WS_MINIMIZE) return;
+    const bool Maximized = (N.D.Style & WS_MAXIMIZE) != 0;
+    // Before the window is mapped the property is the way to say it.
+    if (N.WmState.Announce(Maximized)) QvX11AnnounceMaximized(N.Win, Maximized, FDisplay.WindowManager && N.Mapped);
+}
+
+void TQvSdlWindows::ApplySizeHints(TNative& N) {
+    N.HintsDirty = false;
+    if (!Managed(N.Kind) || !Sizeable(N.D)) return;
+    const MINMAXINFO Mm = QvTopLevelLimits(N.D.Handle);
+    // The margin the window shows around the form takes no part in the form's limits.
+    const TRect C = CoveredBy(N);
+    const int Dx = C.Width() - N.D.Window.Width(), Dy = C.Height() - N.D.Window.Height();
+    const TSize Min{Mm.ptMinTrackSize.X + Dx, Mm.ptMinTrackSize.Y + Dy};
+    const bool Limited =
+        Mm.ptMaxTrackSize.X < GetSystemMetrics(SM_CXVIRTUALSCREEN) || Mm.ptMaxTrackSize.Y < GetSystemMetrics(SM_CYVIRTUALSCREEN);
+    const TSize Max = Limited ? TSize{Mm.ptMaxTrackSize.X + Dx, Mm.ptMaxTrackSize.Y + Dy} : TSize{};
+    if (Min == N.HintMin && Max == N.HintMax) return;
+    QvX11SetSizeHints(N.Win, Min, Max);
+    N.HintMin = Min;
+    N.HintMax = Max;
+}
+
+UINT TQvSdlWindows::WmMaximized(HWND H) {
+    const auto It = FWindows.find(H);
+    if (FLost || It == FWindows.end() || It->second.Win == nullptr || !Managed(It->second.Kind)) return 0;
+    const std::optional<bool> Says = QvX11WmMaximized(It->second.Win);
+    return Says ? It->second.WmState.Seen(*Says, It->second.D.Style) : 0;
+}
+
+void TQvSdlWindows::WindowManagerChanged(bool Running) {
+    FDisplay.WindowManager = Running;
+    // A new window manager reads the state where it is written; an old one's answers
+    // will not come.
+    for (auto& [H, N] : FWindows) {
+        if (N.Win == nullptr || !Managed(N.Kind)) continue;
+        N.WmState = TQvSdlWmState();
+        N.Functions = 0;
+        ApplyWmHints(N);
+    }
 }
 
 void TQvSdlWindows::ApplyOwner(TNative& N) {
@@ -494,6 +565,8 @@ void TQvSdlWindows::Settle(HWND Active) {
         }
     }
     FActive = Active;
+    for (auto& [H, N] : FWindows)
+        if (N.Win != nullptr && N.HintsDirty) ApplySizeHints(N);
     std::vector<SDL_Window*> Stack;
     for (HWND H : FOrder) {
         const auto It = FWindows.find(H);

@@ -129,8 +129,20 @@ unsigned long QvX11ArgbVisual(void* D) {
 }
 
 std::string QvX11Resources(void* D) {
-    const char* R = D ? XResourceManagerString(static_cast<Display*>(D)) : nullptr;
-    return R ? std::string(R) : std::string();
+    auto* Dpy = static_cast<Display*>(D);
+    if (Dpy == nullptr) return std::string();
+    // Read anew each time: Xlib keeps the text it found at connection time.
+    Atom Type = 0;
+    int Format = 0;
+    unsigned long Count = 0, After = 0;
+    unsigned char* Data = nullptr;
+    std::string R;
+    if (XGetWindowProperty(Dpy, DefaultRootWindow(Dpy), XA_RESOURCE_MANAGER, 0, 1 << 20, False, XA_STRING, &Type,
+                           &Format, &Count, &After, &Data) == Success &&
+        Data != nullptr && Format == 8)
+        R.assign(reinterpret_cast<const char*>(Data), Count);
+    if (Data) XFree(Data);
+    return R;
 }
 
 void QvX11SetOwner(SDL_Window* W, SDL_Window* Owner) {
