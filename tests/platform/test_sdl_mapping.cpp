@@ -107,6 +107,10 @@ TEST(SdlMapping, TheWindowManagersMaximizeAndRestoreAreToldFromItsAnswersToOurs)
     // A form that refused stays as it is and tells so again.
     EXPECT_EQ(S.Seen(false, WS_MAXIMIZE), UINT{SC_RESTORE});
     EXPECT_TRUE(S.Announce(true));
+    // What the display says already is not told again, and no answer is waited for.
+    TQvSdlWmState Late;
+    EXPECT_FALSE(Late.Announce(true, true));
+    EXPECT_EQ(Late.Seen(false, WS_MAXIMIZE), UINT{SC_RESTORE});
     // Minimized, the state is the minimize's business.
     EXPECT_EQ(S.Seen(true, WS_MAXIMIZE), 0u);
     EXPECT_EQ(S.Seen(false, WS_MAXIMIZE | WS_MINIMIZE), 0u);

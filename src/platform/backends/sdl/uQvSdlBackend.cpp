@@ -250,6 +250,14 @@ void TQvSdlBackend::CompositorChanged(bool Running) {
     QvWmCompositionChanged();
 }
 
+void TQvSdlBackend::WmStateChanged(unsigned long XWindow) {
+    if (FLost || FDesktop) return;
+    const HWND H = FWindows->FindX11(XWindow);
+    // A window manager's own maximize or restore is told from its answers to ours.
+    if (H == nullptr || (QvDescribeTopLevel(H).Style & WS_MINIMIZE)) return;
+    if (const UINT Command = FWindows->WmMaximized(H)) QvWmSysCommand(H, Command);
+}
+
 void TQvSdlBackend::RootChanged(TQvX11RootChange Change) {
     if (FLost || FDesktop) return;
     switch (Change) {
@@ -368,6 +376,7 @@ void TQvSdlBackend::Handle(const SDL_Event& E) {
             case SDL_SYSWMEVENT:
                 if (QvX11CompositorEvent(E.syswm.msg)) CompositorChanged(QvX11HasCompositor(FDisplay.X11));
                 RootChanged(QvX11RootEvent(E.syswm.msg));
+                if (const unsigned long X = QvX11StateChanged(E.syswm.msg)) WmStateChanged(X);
                 break;
             case SDL_DISPLAYEVENT:
                 ReadMonitors();
@@ -408,13 +417,11 @@ void TQvSdlBackend::WindowEvent(const SDL_WindowEvent& E) {
     const HWND H = TargetOf(E.windowID);
     if (H == nullptr) return;
     const DWORD Style = QvDescribeTopLevel(H).Style;
-    // A window manager's own maximize or restore is told from the answers to ours by what
-    // the window's state property says now.
+    // The state property itself is heard on X11 (WmStateChanged): SDL reports only what
+    // differs from its own idea of the window.
     if (FDisplay.X11 && !(Style & WS_MINIMIZE) &&
-        (E.event == SDL_WINDOWEVENT_MAXIMIZED || E.event == SDL_WINDOWEVENT_RESTORED)) {
-        if (const UINT Command = FWindows->WmMaximized(H)) QvWmSysCommand(H, Command);
+        (E.event == SDL_WINDOWEVENT_MAXIMIZED || E.event == SDL_WINDOWEVENT_RESTORED))
         return;
-    }
     const TQvSdlWmRequest R = QvSdlWindowRequest(E, Style);
     switch (R.Kind) {
         // Without a window manager only we move the keyboard (and SDL, which gives it to

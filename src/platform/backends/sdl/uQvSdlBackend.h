@@ -64,6 +64,8 @@ public:
     // A property of the root window changed: the work area, the window manager, the X
     // resources.
     void RootChanged(TQvX11RootChange Change);
+    // The window manager's state of one of our windows changed (_NET_WM_STATE).
+    void WmStateChanged(unsigned long XWindow);
     // The connection to the display broke: from now on waits raise EQvDisplayLost.
     void DisplayLost();
     bool IsLost() const { return FLost; }

@@ -176,11 +176,11 @@ unsigned QvSdlWmFunctions(DWORD Style) {
     return F;
 }
 
-bool TQvSdlWmState::Announce(bool Maximized) {
+bool TQvSdlWmState::Announce(bool Maximized, std::optional<bool> AlreadySays) {
     if (FAnnounced == int{Maximized}) return false;
     FAnnounced = Maximized;
-    FPending = true;
-    return true;
+    FPending = AlreadySays != Maximized;
+    return FPending;
 }
 
 UINT TQvSdlWmState::Seen(bool Maximized, DWORD Style) {

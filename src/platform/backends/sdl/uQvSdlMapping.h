@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -77,8 +78,9 @@ unsigned QvSdlWmFunctions(DWORD Style);
 // and after that a change of the display's own is a window manager's (or a dock's) request.
 class TQvSdlWmState {
 public:
-    // Our window is (not) maximized: true when the display must be told.
-    bool Announce(bool Maximized);
+    // Our window is (not) maximized: true when the display must be told. AlreadySays: what
+    // the display says now, if known (it sends no answer to what it says already).
+    bool Announce(bool Maximized, std::optional<bool> AlreadySays = std::nullopt);
     // The display says the window is (not) maximized, the window's styles being Style: the
     // command that follows the display (SC_MAXIMIZE, SC_RESTORE), 0 for none.
     UINT Seen(bool Maximized, DWORD Style);

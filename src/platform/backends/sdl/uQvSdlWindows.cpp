@@ -65,6 +65,12 @@ HWND TQvSdlWindows::Find(Uint32 Id) const {
     return It == FIds.end() ? nullptr : It->second;
 }
 
+HWND TQvSdlWindows::FindX11(unsigned long XWindow) const {
+    for (const auto& [H, N] : FWindows)
+        if (N.Win != nullptr && N.XWin == XWindow) return H;
+    return nullptr;
+}
+
 SDL_Window* TQvSdlWindows::Native(HWND H) const {
     const auto It = FWindows.find(H);
     return It == FWindows.end() ? nullptr : It->second.Win;
@@ -254,6 +260,7 @@ void TQvSdlWindows::Realize(TNative& N) {
         return;
     }
     N.Id = SDL_GetWindowID(N.Win);
+    N.XWin = QvX11WindowOf(N.Win);
     FIds[N.Id] = H;
     N.Placed = R;
     N.Requests.assign(1, R);
@@ -268,6 +275,7 @@ void TQvSdlWindows::Realize(TNative& N) {
     N.HintsDirty = true;
     N.HintMin = N.HintMax = TSize{};
     N.WmState = TQvSdlWmState();
+    N.WmNew = false;
     ApplyOwner(N);
     for (auto& [Other, O] : FWindows)
         if ((O.D.Owner == H || O.D.ModalFor == H) && O.Win) ApplyOwner(O);
@@ -426,7 +434,8 @@ void TQvSdlWindows::ApplyWmHints(TNative& N) {
     if (N.D.Style & WS_MINIMIZE) return;
     const bool Maximized = (N.D.Style & WS_MAXIMIZE) != 0;
     // Before the window is mapped the property is the way to say it.
-    if (N.WmState.Announce(Maximized)) QvX11AnnounceMaximized(N.Win, Maximized, FDisplay.WindowManager && N.Mapped);
+    if (N.WmState.Announce(Maximized, QvX11WmMaximized(N.Win)))
+        QvX11AnnounceMaximized(N.Win, Maximized, FDisplay.WindowManager && N.Mapped);
 }
 
 void TQvSdlWindows::ApplySizeHints(TNative& N) {
@@ -450,7 +459,22 @@ UINT TQvSdlWindows::WmMaximized(HWND H) {
     const auto It = FWindows.find(H);
     if (FLost || It == FWindows.end() || It->second.Win == nullptr || !Managed(It->second.Kind)) return 0;
     const std::optional<bool> Says = QvX11WmMaximized(It->second.Win);
-    return Says ? It->second.WmState.Seen(*Says, It->second.D.Style) : 0;
+    TNative& N = It->second;
+    if (!Says) return 0;
+    const bool Ours = (N.D.Style & WS_MAXIMIZE) != 0;
+    if (N.WmNew) {
+        // Taking the window over, a window manager may drop the state it found: ours is
+        // asked for again until it shows.
+        if (*Says != Ours) {
+            QvX11AnnounceMaximized(N.Win, Ours, true);
+            return 0;
+        }
+        N.WmNew = false;
+        N.WmState = TQvSdlWmState();
+        N.WmState.Announce(Ours, Ours);
+        return 0;
+    }
+    return N.WmState.Seen(*Says, N.D.Style);
 }
 
 void TQvSdlWindows::WindowManagerChanged(bool Running) {
@@ -460,7 +484,7 @@ void TQvSdlWindows::WindowManagerChanged(bool Running) {
     for (auto& [H, N] : FWindows) {
         if (N.Win == nullptr || !Managed(N.Kind)) continue;
         N.WmState = TQvSdlWmState();
-        N.Functions = 0;
+        N.WmNew = Running;
         ApplyWmHints(N);
     }
 }

@@ -75,6 +75,8 @@ public:
     void WindowManagerChanged(bool Running);
 
     HWND Find(Uint32 WindowId) const;
+    // The window whose native window is this X window, or null.
+    HWND FindX11(unsigned long XWindow) const;
     SDL_Window* Native(HWND Handle) const;
     // The screen rectangle Handle's native window covers (a form's with its margin), empty
     // for a window that has none.
@@ -115,6 +117,8 @@ private:
         bool HintsDirty = true;
         TSize HintMin, HintMax;
         TQvSdlWmState WmState;
+        bool WmNew = false;  // a window manager just took it: our state stands
+        unsigned long XWin = 0;
         SDL_Surface* Surface = nullptr;  // the surface last presented to
         int SurfaceW = 0, SurfaceH = 0;
     };

@@ -33,7 +33,7 @@ Atom AtomOf(Display* Dpy, const char* Name) { return XInternAtom(Dpy, Name, Fals
 
 constexpr long MwmHintsFunctions = 1, MwmHintsDecorations = 2;
 
-Atom WorkAreaAtom = 0, WmCheckAtom = 0, ResourcesAtom = 0;
+Atom WorkAreaAtom = 0, WmCheckAtom = 0, ResourcesAtom = 0, StateAtom = 0;
 
 }  // namespace
 
@@ -135,6 +135,14 @@ std::optional<bool> QvX11WmMaximized(SDL_Window* W) {
     return V && H;
 }
 
+unsigned long QvX11WindowOf(SDL_Window* W) { return NativeOf(W).Win; }
+
+unsigned long QvX11StateChanged(const SDL_SysWMmsg* M) {
+    if (M == nullptr || M->subsystem != SDL_SYSWM_X11 || StateAtom == 0) return 0;
+    const XEvent& E = M->msg.x11.event;
+    return E.type == PropertyNotify && E.xproperty.atom == StateAtom ? E.xproperty.window : 0;
+}
+
 void QvX11SetIcon(SDL_Window* W, const std::vector<uint32_t>& Pictures) {
     const TNative N = NativeOf(W);
     if (N.Dpy == nullptr || Pictures.empty()) return;
@@ -150,6 +158,7 @@ void QvX11WatchRoot(void* D) {
     WorkAreaAtom = AtomOf(Dpy, "_NET_WORKAREA");
     WmCheckAtom = AtomOf(Dpy, "_NET_SUPPORTING_WM_CHECK");
     ResourcesAtom = XA_RESOURCE_MANAGER;
+    StateAtom = AtomOf(Dpy, "_NET_WM_STATE");
     const Window Root = DefaultRootWindow(Dpy);
     XWindowAttributes A;
     long Mask = PropertyChangeMask;
@@ -176,6 +185,8 @@ void QvX11SetFrameHints(SDL_Window*, unsigned) {}
 void QvX11SetSizeHints(SDL_Window*, TSize, TSize) {}
 void QvX11AnnounceMaximized(SDL_Window*, bool, bool) {}
 std::optional<bool> QvX11WmMaximized(SDL_Window*) { return std::nullopt; }
+unsigned long QvX11WindowOf(SDL_Window*) { return 0; }
+unsigned long QvX11StateChanged(const SDL_SysWMmsg*) { return 0; }
 void QvX11SetIcon(SDL_Window*, const std::vector<uint32_t>&) {}
 void QvX11WatchRoot(void*) {}
 TQvX11RootChange QvX11RootEvent(const SDL_SysWMmsg*) { return TQvX11RootChange::Other; }
