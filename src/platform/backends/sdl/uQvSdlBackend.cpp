@@ -129,6 +129,9 @@ bool TQvSdlBackend::Start(const TQvSdlOptions& Options, std::string& Error) {
 }
 
 TQvSdlBackend::~TQvSdlBackend() {
+    // A display gone during the shut-down (a SIGTERM, then the X server ending) is found
+    // here: SDL would wait for the windows' destruction on a dead connection for good.
+    if (!FLost && FDisplay.X11 && !QvX11Alive(FDisplay.X11)) DisplayLost();
     if (Live == this) Live = nullptr;
     // After a lost connection nothing may touch the display again; the process is ending.
     if (FLost || !FVideo) return;

@@ -68,6 +68,12 @@ void QvX11Flush(void* D) {
     if (D) XFlush(static_cast<Display*>(D));
 }
 
+bool QvX11Alive(void* D) {
+    if (D == nullptr || LostOnce) return !LostOnce;
+    XSync(static_cast<Display*>(D), False);
+    return !LostOnce;
+}
+
 bool QvX11HasWindowManager(void* D) {
     auto* Dpy = static_cast<Display*>(D);
     if (Dpy == nullptr) return false;
@@ -231,6 +237,7 @@ void* QvX11DisplayOf(SDL_Window*) { return nullptr; }
 int QvX11ConnectionFd(void*) { return -1; }
 void QvX11WatchConnection(void*, void (*)()) {}
 void QvX11Flush(void*) {}
+bool QvX11Alive(void*) { return true; }
 bool QvX11HasWindowManager(void*) { return false; }
 bool QvX11HasCompositor(void*) { return false; }
 bool QvX11WatchCompositor(void*) { return false; }
