@@ -578,6 +578,19 @@ void TQvSdlBackend::WindowDestroyed(HWND H) {
     if (!FDesktop) FWindows->Destroyed(H);
 }
 
+void TQvSdlBackend::SetProgramIcon(const std::vector<TQvIconPicture>& Pictures) {
+    if (FLost) return;
+    if (FDesktop == nullptr) return FWindows->SetIcon(Pictures);
+    // The virtual desktop's one window stands for the program.
+    std::vector<uint32_t> Data;
+    for (const TQvIconPicture& P : Pictures) {
+        Data.push_back(static_cast<uint32_t>(P.Width));
+        Data.push_back(static_cast<uint32_t>(P.Height));
+        Data.insert(Data.end(), P.Pixels.begin(), P.Pixels.end());
+    }
+    QvX11SetIcon(FDesktop, Data);
+}
+
 void TQvSdlBackend::ZOrderChanged(const std::vector<HWND>& TopFirst) {
     if (!FDesktop) FWindows->Reordered(TopFirst);
 }

@@ -54,6 +54,7 @@ public:
     void ZOrderChanged(const std::vector<HWND>& TopFirst) override;
     void PresentWindow(HWND Handle, const TQvRegion& Dirty) override;
     void Present(const TQvRegion& Changed) override;
+    void SetProgramIcon(const std::vector<TQvIconPicture>& Pictures) override;
 
     // Handles one SDL event as a wait does (the end of a batch of events is FinishBatch).
     void Handle(const SDL_Event& Event);

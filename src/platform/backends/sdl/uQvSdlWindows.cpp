@@ -261,6 +261,7 @@ void TQvSdlWindows::Realize(TNative& N) {
     }
     N.Id = SDL_GetWindowID(N.Win);
     N.XWin = QvX11WindowOf(N.Win);
+    if (N.Kind == skNormal) QvX11SetIcon(N.Win, FIcon);
     FIds[N.Id] = H;
     N.Placed = R;
     N.Requests.assign(1, R);
@@ -475,6 +476,19 @@ UINT TQvSdlWindows::WmMaximized(HWND H) {
         return 0;
     }
     return N.WmState.Seen(*Says, N.D.Style);
+}
+
+void TQvSdlWindows::SetIcon(const std::vector<TQvIconPicture>& Pictures) {
+    FIcon.clear();
+    for (const TQvIconPicture& P : Pictures) {
+        if (P.Pixels.size() != static_cast<size_t>(P.Width) * static_cast<size_t>(P.Height)) continue;
+        FIcon.push_back(static_cast<uint32_t>(P.Width));
+        FIcon.push_back(static_cast<uint32_t>(P.Height));
+        FIcon.insert(FIcon.end(), P.Pixels.begin(), P.Pixels.end());
+    }
+    if (FLost) return;
+    for (auto& [H, N] : FWindows)
+        if (N.Win != nullptr && N.Kind == skNormal) QvX11SetIcon(N.Win, FIcon);
 }
 
 void TQvSdlWindows::WindowManagerChanged(bool Running) {

@@ -71,6 +71,8 @@ public:
     // The display's window manager says Handle's window is (not) maximized now: the
     // command that follows it (SC_MAXIMIZE, SC_RESTORE), 0 when it only answers ours.
     UINT WmMaximized(HWND Handle);
+    // The program's icon, for every window with a task bar entry.
+    void SetIcon(const std::vector<TQvIconPicture>& Pictures);
     // A window manager started or stopped.
     void WindowManagerChanged(bool Running);
 
@@ -168,4 +170,5 @@ private:
     HWND FActive = nullptr;  // the active window the display was last told of
     std::vector<std::pair<HWND, TRect>> FImposed;
     std::set<HWND> FHostsPending;
+    std::vector<uint32_t> FIcon;  // _NET_WM_ICON's data
 };
