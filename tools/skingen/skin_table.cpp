@@ -123,7 +123,7 @@ const std::vector<TSkinImage> Images = {
      "R 5 4 50 124 4 k #00000022 h 3 1 k w f R 5.5 4.5 49 123 3.5 k #DCE1E7 s", "", 0, 0, 0, 0,
      "preview card (nine-grid)"},
     {"PelluxSlider_Aio_light_bkg", 60, 134, "n", kFrame, "plain",
-     "R 8 8 44 118 2 k #00000048 h 3 1 R 8 8 44 118 0 x", "", 0, 0, 0, 0,
+     "R 8 8 44 118 2 k #000000A8 h 3 0 R 8 8 44 118 0 x", "", 0, 0, 0, 0,
      "soft shadow of the layered form border: 8 pixels around the form edge (nine-grid)"},
     {"PelluxDrag_flag", 8, 8, "n", kButton, "plain", "O 4 4 3 k w f k #3A4250 w 1.2 s", "", 0, 0, 0, 0,
      "marker of the picked point on a colour preview"},

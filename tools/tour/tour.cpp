@@ -100,10 +100,12 @@ private:
     std::vector<uint32_t> FPixels;
 };
 
-// The main window alone, cut from the screen, under its own name (the documentation's
-// pictures).
+// The main window, cut from the screen, under its own name (the documentation's pictures).
 void WindowShot(const std::string& Name) {
-    const TCrop C = CropScreen(MainForm->BoundsRect());
+    TRect R = MainForm->BoundsRect();
+    // A restored window is shown with its shadow on the grey desktop around it.
+    if (MainForm->WindowState() != wsMaximized) InflateRect(R, 16, 16);
+    const TCrop C = CropScreen(R);
     SavePicture(Name, C);
 }
 
