@@ -111,6 +111,11 @@ TEST(SdlMapping, TheWindowManagersMaximizeAndRestoreAreToldFromItsAnswersToOurs)
     TQvSdlWmState Late;
     EXPECT_FALSE(Late.Announce(true, true));
     EXPECT_EQ(Late.Seen(false, WS_MAXIMIZE), UINT{SC_RESTORE});
+    // A window manager starting finds the state as written: its own changes are requests.
+    TQvSdlWmState Taken;
+    EXPECT_TRUE(Taken.Announce(true));
+    Taken.Known(true);
+    EXPECT_EQ(Taken.Seen(false, WS_MAXIMIZE), UINT{SC_RESTORE});
     // Minimized, the state is the minimize's business.
     EXPECT_EQ(S.Seen(true, WS_MAXIMIZE), 0u);
     EXPECT_EQ(S.Seen(false, WS_MAXIMIZE | WS_MINIMIZE), 0u);

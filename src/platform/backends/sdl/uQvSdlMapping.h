@@ -81,6 +81,13 @@ public:
     // Our window is (not) maximized: true when the display must be told. AlreadySays: what
     // the display says now, if known (it sends no answer to what it says already).
     bool Announce(bool Maximized, std::optional<bool> AlreadySays = std::nullopt);
+    // What the display says now, taken as known: from now on its changes are requests.
+    void Known(bool Maximized) {
+        FAnnounced = Maximized;
+        FPending = false;
+    }
+    // The display was told (or said itself) that the window is (not) maximized.
+    bool Told(bool Maximized) const { return FAnnounced == int{Maximized}; }
     // The display says the window is (not) maximized, the window's styles being Style: the
     // command that follows the display (SC_MAXIMIZE, SC_RESTORE), 0 for none.
     UINT Seen(bool Maximized, DWORD Style);

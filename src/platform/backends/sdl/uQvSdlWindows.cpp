@@ -276,7 +276,6 @@ void TQvSdlWindows::Realize(TNative& N) {
     N.HintsDirty = true;
     N.HintMin = N.HintMax = TSize{};
     N.WmState = TQvSdlWmState();
-    N.WmNew = false;
     ApplyOwner(N);
     for (auto& [Other, O] : FWindows)
         if ((O.D.Owner == H || O.D.ModalFor == H) && O.Win) ApplyOwner(O);
@@ -431,9 +430,14 @@ void TQvSdlWindows::ApplyWmHints(TNative& N) {
         QvX11SetFrameHints(N.Win, F);
         N.Functions = F;
     }
+    ApplyWmState(N);
+}
+
+void TQvSdlWindows::ApplyWmState(TNative& N) {
     // Minimizing goes through SDL (the window manager then states it itself).
-    if (N.D.Style & WS_MINIMIZE) return;
+    if (!Managed(N.Kind) || (N.D.Style & WS_MINIMIZE)) return;
     const bool Maximized = (N.D.Style & WS_MAXIMIZE) != 0;
+    if (N.WmState.Told(Maximized)) return;
     // Before the window is mapped the property is the way to say it.
     if (N.WmState.Announce(Maximized, QvX11WmMaximized(N.Win)))
         QvX11AnnounceMaximized(N.Win, Maximized, FDisplay.WindowManager && N.Mapped);
@@ -462,19 +466,6 @@ UINT TQvSdlWindows::WmMaximized(HWND H) {
     const std::optional<bool> Says = QvX11WmMaximized(It->second.Win);
     TNative& N = It->second;
     if (!Says) return 0;
-    const bool Ours = (N.D.Style & WS_MAXIMIZE) != 0;
-    if (N.WmNew) {
-        // Taking the window over, a window manager may drop the state it found: ours is
-        // asked for again until it shows.
-        if (*Says != Ours) {
-            QvX11AnnounceMaximized(N.Win, Ours, true);
-            return 0;
-        }
-        N.WmNew = false;
-        N.WmState = TQvSdlWmState();
-        N.WmState.Announce(Ours, Ours);
-        return 0;
-    }
     return N.WmState.Seen(*Says, N.D.Style);
 }
 
@@ -493,12 +484,13 @@ void TQvSdlWindows::SetIcon(const std::vector<TQvIconPicture>& Pictures) {
 
 void TQvSdlWindows::WindowManagerChanged(bool Running) {
     FDisplay.WindowManager = Running;
-    // A new window manager reads the state where it is written; an old one's answers
-    // will not come.
+    // A new window manager reads the state where it is written: what the property says now
+    // is known, and what the window manager makes of it (some drop it as they take a window
+    // over) is followed from then on; an old one's answers will not come.
     for (auto& [H, N] : FWindows) {
         if (N.Win == nullptr || !Managed(N.Kind)) continue;
         N.WmState = TQvSdlWmState();
-        N.WmNew = Running;
+        if (const std::optional<bool> Says = QvX11WmMaximized(N.Win)) N.WmState.Known(*Says);
         ApplyWmHints(N);
     }
 }
@@ -603,8 +595,12 @@ void TQvSdlWindows::Settle(HWND Active) {
         }
     }
     FActive = Active;
-    for (auto& [H, N] : FWindows)
-        if (N.Win != nullptr && N.HintsDirty) ApplySizeHints(N);
+    for (auto& [H, N] : FWindows) {
+        if (N.Win == nullptr) continue;
+        if (N.HintsDirty) ApplySizeHints(N);
+        // A form that refused the window manager's maximize or restore says so again.
+        ApplyWmState(N);
+    }
     std::vector<SDL_Window*> Stack;
     for (HWND H : FOrder) {
         const auto It = FWindows.find(H);

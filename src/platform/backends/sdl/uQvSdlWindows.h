@@ -119,7 +119,6 @@ private:
         bool HintsDirty = true;
         TSize HintMin, HintMax;
         TQvSdlWmState WmState;
-        bool WmNew = false;  // a window manager just took it: our state stands
         unsigned long XWin = 0;
         SDL_Surface* Surface = nullptr;  // the surface last presented to
         int SurfaceW = 0, SurfaceH = 0;
@@ -153,6 +152,7 @@ private:
     void ApplyOwner(TNative& N);
     // Frame, allowed actions and the maximized state, as the window manager should see them.
     void ApplyWmHints(TNative& N);
+    void ApplyWmState(TNative& N);
     // Size hints from the window's own limits (asked of the window; never while the
     // window system reports changes).
     void ApplySizeHints(TNative& N);

@@ -41,14 +41,19 @@ Atom CompositorAtom(Display* Dpy) {
 void (*LostHandler)() = nullptr;
 bool LostOnce = false;
 
-// Xlib calls this and then the display's exit handler below; returning from both leaves
-// the connection marked broken instead of ending the process.
-int QuietIOError(Display*) { return 0; }
-
 void ConnectionBroke(Display*, void*) {
     if (LostOnce) return;
     LostOnce = true;
     if (LostHandler) LostHandler();
+}
+
+// Xlib calls this and then the display's exit handler; returning from both leaves the
+// connection marked broken instead of ending the process. SDL keeps a second connection
+// of its own, whose exit handler would still end the process: it gets ours here, before
+// Xlib calls it.
+int QuietIOError(Display* D) {
+    XSetIOErrorExitHandler(D, ConnectionBroke, nullptr);
+    return 0;
 }
 
 }  // namespace
