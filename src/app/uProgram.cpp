@@ -8,8 +8,12 @@
 #include "app/uSkinLib.h"
 #include "controls/uPelluxControls.h"
 #include "controls/uPelluxMessageBox.h"
+#include "draw/uPelluxImage.h"
+#include "draw/uPelluxScale.h"
+#include "skin/uPelluxResManager.h"
 #include "framework/uQvApplication.h"
 #include "framework/uQvRegistry.h"
+#include "platform/uQvBackend.h"
 #include "platform/uQvHighDpi.h"
 #include "platform/uQvScopeExit.h"
 
@@ -32,6 +36,22 @@ String ApplicationTitle() {
     return u"Varnoth - 通用系统UI框架 (https://www.varnoth.org)";
 }
 
+void ShowProgramIcon() {
+    TPelluxImage* Mark = SkinResManager().GetImageByName(u"0", false);
+    if (Mark == nullptr || Mark->Width() <= 0) return;
+    std::vector<TQvIconPicture> Pictures;
+    for (const int Size : {16, 24, 32, 48, 64}) {
+        TSurface32 Scaled;
+        ScaleImage(Mark, &Scaled, static_cast<double>(Size) / Mark->Width());
+        TQvIconPicture P{Scaled.Width(), Scaled.Height(), {}};
+        P.Pixels.reserve(static_cast<size_t>(P.Width) * static_cast<size_t>(P.Height));
+        for (int Y = 0; Y < P.Height; ++Y)
+            for (int X = 0; X < P.Width; ++X) P.Pixels.push_back(*Scaled.PixelPtr(X, Y));
+        Pictures.push_back(std::move(P));
+    }
+    QvBackend().SetProgramIcon(Pictures);
+}
+
 void ProgramInitialization() {
     HighDPIEnabled = true;
     QvRegisterInitStep(ioSettings, u"settings", [] { ProSettings(); }, [] { ShutdownProSettings(); });
@@ -45,6 +65,7 @@ void ProgramBody() {
     Application->Initialize();
     Application->SetMainFormOnTaskBar(true);
     Application->SetTitle(ApplicationTitle());
+    ShowProgramIcon();
     // From now on every message box, those of exceptions caught at dispatch included, is
     // the skinned one, in the style the data module holds.
     QvSetMessageBoxHook(SkinMessageBoxFlags);

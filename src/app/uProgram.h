@@ -25,6 +25,9 @@ extern bool LoginAllowed;
 // "Varnoth - 通用系统UI框架 (<web address>)": the application's title and the caption of
 // the splash, login and main windows.
 String ApplicationTitle();
+// The product mark (skin image "0") as the program's icon, in the sizes desktops ask for
+// (16 to 64 pixels).
+void ShowProgramIcon();
 // Registers the start-up's own classes and steps; HighDPIEnabled on; AppInit.
 void ProgramInitialization();
 void ProgramBody();

@@ -80,8 +80,13 @@ TPelluxNCCtrlBase::TPelluxNCCtrlBase(TComponent* AOwner)
       FPos(std::make_unique<TNCCtrlPos>(FForm)) {
     FPos->OnChanged = [this](TObject*) { PosChanged(); };
     if (ComponentState().Contains(csDesigning)) return;
-    FTimer = std::make_unique<TSimpleTimer>(100, [this](TObject*) { DoTimer(); });
-    FTimer->SetEnabled(true);
+    FTimer = std::make_unique<TSimpleTimer>(100, [this](TObject*) {
+        const TQvAliveCheck Alive = AliveCheck();
+        DoTimer();
+        if (Alive.Alive()) UpdateTimer();
+    });
+    FPress.OnChange = [this] { UpdateTimer(); };
+    UpdateTimer();
     Register();
 }
 
@@ -139,6 +144,15 @@ void TPelluxNCCtrlBase::RemoveSelf() {
 
 void TPelluxNCCtrlBase::SetTimerInterval(UINT Ms) {
     if (FTimer) FTimer->SetInterval(Ms);
+}
+
+void TPelluxNCCtrlBase::UpdateTimer() {
+    if (FTimer && FTimer->Enabled() != NeedsTimer()) FTimer->SetEnabled(NeedsTimer());
+}
+
+void TPelluxNCCtrlBase::SetHooked(bool Value) {
+    FHooked = Value;
+    UpdateTimer();
 }
 
 void TPelluxNCCtrlBase::Raise(const TNotifyEvent& Event) {

@@ -110,7 +110,7 @@ public:
     void SetClientRectOffset(TPoint Value) { FClientRectOffset = Value; }
     // Set by the form skin when it lists the control.
     bool Hooked() const { return FHooked; }
-    void SetHooked(bool Value) { FHooked = Value; }
+    void SetHooked(bool Value);
     TPelluxForm* ParentObject() const { return FParentObject; }
     void SetParentObject(TPelluxForm* Value) { FParentObject = Value; }
     int Data() const { return FData; }
@@ -178,6 +178,10 @@ protected:
     void Raise(const TNotifyEvent& Event);
     // How often DoTimer runs (100 ms unless a class needs closer tracking).
     void SetTimerInterval(UINT Ms);
+    // The poll runs only while it has something to follow (an idle form never wakes).
+    void UpdateTimer();
+    // Until the form skin lists the control, and while it is hot or pressed.
+    virtual bool NeedsTimer() const { return !FHooked || FPress.Inside() || FPress.Held(); }
 
     TQvPressMachine FPress;
 

@@ -91,6 +91,16 @@ void TPelluxNCMenuItem::DoTimer() {
     }
 }
 
+bool TPelluxNCMenuItem::NeedsTimer() const {
+    return TPelluxNCButton::NeedsTimer() || (FPelluxMainMenu != nullptr && FPelluxMainMenu->LastFocusMenu() != nullptr);
+}
+
+void TPelluxNCMenuItem::OpenedPopup() {
+    FPelluxMainMenu->SetLastFocusMenu(this);
+    for (const auto& Data : FPelluxMainMenu->List())
+        if (Data->NCMenuItem != nullptr) Data->NCMenuItem->UpdateTimer();
+}
+
 void TPelluxNCMenuItem::MouseEnter() {
     const TBusy Busy(this);
     const TQvAliveCheck Alive = AliveCheck();
@@ -122,7 +132,7 @@ void TPelluxNCMenuItem::LMouseDown() {
         if (!Alive.Alive() || FMenuData == nullptr) return;
         if (Visible() && Enabled() && FMenuData->OnClick && (FClickCount - 1) % 2 == 0) {
             FPelluxMainMenu->SetNextFocusMenu(nullptr);
-            FPelluxMainMenu->SetLastFocusMenu(this);
+            OpenedPopup();
             SetDown(true);
             // A copy: the handler may rebuild the title-bar menu and free the record.
             const TNotifyEvent Handler = FMenuData->OnClick;
@@ -139,7 +149,7 @@ void TPelluxNCMenuItem::LMouseDown() {
         if (!FInClick) FPress.Press();
     } else if (Visible() && Enabled()) {
         FPelluxMainMenu->SetNextFocusMenu(nullptr);
-        FPelluxMainMenu->SetLastFocusMenu(this);
+        OpenedPopup();
         SetDown(true);
         TPelluxNCButton::LMouseDown();
         if (!Alive.Alive() || Popup() == nullptr) return;

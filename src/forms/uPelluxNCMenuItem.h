@@ -31,6 +31,11 @@ public:
     void Click() override;
 
     void DoTimer() override;
+    // While an entry's popup is open every entry follows the pointer (it opens the entry
+    // it moves onto).
+    bool NeedsTimer() const override;
+    // This entry's popup opens: the others start following the pointer.
+    void OpenedPopup();
     void MouseEnter() override;
     void MouseLeave() override;
     void LMouseDown() override;

@@ -195,7 +195,9 @@ bool TQvFormLayerBorder::Slice(int W, int H) {
     const TQvBorderSize NoInflate(0, 0, 0, 0);
     const bool Tiled = FTransparent && FStretchKind == skTile;
     FLayout = QvBorderLayout(W, H, *FSize, Tiled ? NoInflate : *FInflateSize, FTransparent);
-    TPelluxImage* Img = SkinResManager().GetImageByName(FImage, true);
+    // Size is in pixels at any dpi, and so is the image's shadow band: a DPI variant's wider
+    // band would lie mostly under the form and leave a faint rim beside it.
+    TPelluxImage* Img = SkinResManager().GetImageByName(FImage, false);
     if (Img == nullptr || Img->Empty() || FLayout.Image.cx <= 0 || FLayout.Image.cy <= 0) return false;
     // Each side shows the part of the image under its window.
     for (int Side = 0; Side < 4; ++Side) {

@@ -118,6 +118,9 @@ void TWinControl::CreateWnd() {
         C.style = P.ClassStyle;
         C.lpfnWndProc = DefWindowProc;
         C.hbrBackground = P.Background;
+        // The arrow, unless a control shows its own: with no class cursor the last shape
+        // (a sizing arrow from the form's edge) would stay over the control.
+        C.hCursor = LoadCursor(nullptr, IDC_ARROW);
         C.lpszClassName = P.WinClassName.c_str();
         RegisterClass(&C);
     }

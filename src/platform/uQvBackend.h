@@ -83,6 +83,14 @@ struct TQvDisplayCaps {
     bool PerMonitorDpi = true;
 };
 
+// One picture of the program's icon: straight (not premultiplied) 0xAARRGGBB pixels, row
+// by row.
+struct TQvIconPicture {
+    int Width = 0;
+    int Height = 0;
+    std::vector<uint32_t> Pixels;
+};
+
 class TQvBackend {
 public:
     virtual ~TQvBackend() = default;
@@ -135,6 +143,9 @@ public:
     // These parts of the composed screen (screen coordinates) changed since the last call;
     // a backend that shows the whole screen reads them from QvComposedScreen().
     virtual void Present(const TQvRegion& Changed) { (void)Changed; }
+    // The program's icon in the sizes a desktop may ask for, for every window with a task
+    // bar entry, those shown later included.
+    virtual void SetProgramIcon(const std::vector<TQvIconPicture>& Pictures) { (void)Pictures; }
 };
 
 

@@ -176,6 +176,8 @@ LRESULT DefWindowProc(HWND H, UINT Msg, WPARAM WParam, LPARAM LParam) {
             const int Hit = static_cast<SHORT>(LOWORD(static_cast<uintptr_t>(LParam)));
             if (Hit == HTERROR) return FALSE;
             if (Hit == HTCLIENT) {
+                // A parent asked for a child's client area leaves it to the child's class.
+                if (reinterpret_cast<HWND>(WParam) != H) return FALSE;
                 TQvWnd* Now = QvWnd(H);
                 if (Now == nullptr || Now->Class->Cursor == nullptr) return FALSE;
                 SetCursor(Now->Class->Cursor);

@@ -186,6 +186,21 @@ void Route(POINT Pt, HWND& Target, int& Hit) {
     std::vector<HWND> List;
     for (TQvWnd* W : QvHitCandidates(Pt, false)) List.push_back(W->Handle);
     S().Probes = 0;
+    // A sizeable form's sizing zones lie over the controls along its edges too: its own hit
+    // test decides them before any child is asked.
+    if (!List.empty()) {
+        TQvWnd* Top = QvTopLevel(QvWnd(List.front()));
+        if (Top != nullptr && Top->Handle != List.front() && Top->Enabled() && (Top->Style & WS_THICKFRAME) &&
+            !(Top->Style & (WS_MAXIMIZE | WS_MINIMIZE))) {
+            const HWND H = Top->Handle;
+            const int R = static_cast<int>(QvSend(H, WM_NCHITTEST, 0, MAKELPARAM(Pt.X, Pt.Y)));
+            if (R >= HTLEFT && R <= HTBOTTOMRIGHT && QvWnd(H) != nullptr) {
+                Target = H;
+                Hit = R;
+                return;
+            }
+        }
+    }
     for (HWND H : List) {
         TQvWnd* W = QvWnd(H);
         if (W == nullptr) continue;

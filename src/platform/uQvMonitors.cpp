@@ -217,6 +217,9 @@ void QvMonitorsChanged() {
     std::vector<HWND> Tops;
     for (TQvWnd* W : QvAllWindows())
         if (W->Parent == nullptr && !W->MessageOnly) Tops.push_back(W->Handle);
-    for (HWND H : Tops) QvCheckDpi(H);
+    for (HWND H : Tops) {
+        QvCheckDpi(H);
+        QvRefitMaximized(H);
+    }
 }
 

@@ -30,5 +30,5 @@ int GetSystemMetricsForDpi(int Index, UINT Dpi);
 BOOL SystemParametersInfo(UINT Action, UINT UiParam, void* PvParam, UINT WinIni);
 
 // The backend's monitors changed: re-read them; windows now on a monitor of another dpi get
-// WM_DPICHANGED.
+// WM_DPICHANGED, maximized ones fit their monitor's work area again.
 void QvMonitorsChanged();

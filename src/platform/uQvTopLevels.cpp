@@ -73,6 +73,8 @@ const TGdiBitmap* QvTopLevelPixels(HWND Handle) {
     return GdiBitmapOf(QvBackingBitmap(Handle));
 }
 
+MINMAXINFO QvTopLevelLimits(HWND Handle) { return QvGetMinMaxInfo(Handle); }
+
 void QvTopLevelsSync(const TQvRegion& ScreenChanged) {
     TQvBackend& B = QvBackend();
     TState& St = S();

@@ -12,3 +12,6 @@ TQvTopLevel QvDescribeTopLevel(HWND Handle);
 // bytes are valid; alpha bytes only for pushed per-pixel ones (premultiplied). The bitmap
 // lives until the window next changes size, pushes pixels or is destroyed.
 const TGdiBitmap* QvTopLevelPixels(HWND Handle);
+// The sizes the window's own sizing keeps to (WM_GETMINMAXINFO is sent for them), for a
+// window manager's size hints.
+MINMAXINFO QvTopLevelLimits(HWND Handle);

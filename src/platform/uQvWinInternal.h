@@ -176,6 +176,9 @@ MINMAXINFO QvGetMinMaxInfo(HWND Handle);
 std::vector<TQvWnd*> QvHitCandidates(POINT Pt, bool SkipDisabledTops);
 // Sends WM_DPICHANGED when a top-level window now lies on a monitor of another dpi.
 void QvCheckDpi(HWND Handle);
+// A maximized top-level window takes the maximized rectangle its monitor's work area gives
+// now (a dock came or went).
+void QvRefitMaximized(HWND Handle);
 
 // ---- uQvInput --------------------------------------------------------------------------
 void QvInputWindowGone(TQvWnd* W);

@@ -163,6 +163,16 @@ void ShowOwned(TQvWnd* W, bool Show) {
 
 enum TStateCmd { scMinimize, scMaximize, scRestore };
 
+// Where a window whose restored rectangle is Normal lies maximized.
+RECT MaximizedRect(const RECT& Normal, const MINMAXINFO& Mm) {
+    MONITORINFO Mi;
+    GetMonitorInfo(MonitorFromRect(&Normal, MONITOR_DEFAULTTONEAREST), &Mi);
+    const int Cx = std::min(Mm.ptMaxSize.X, std::max(Mm.ptMaxTrackSize.X, 0));
+    const int Cy = std::min(Mm.ptMaxSize.Y, std::max(Mm.ptMaxTrackSize.Y, 0));
+    return QvSaneBounds(int64_t{Mi.rcMonitor.Left} + Mm.ptMaxPosition.X, int64_t{Mi.rcMonitor.Top} + Mm.ptMaxPosition.Y,
+                        Cx, Cy);
+}
+
 void ChangeState(HWND H, TStateCmd Cmd, bool Activate) {
     TQvWnd* W = QvWnd(H);
     if (W == nullptr) return;
@@ -189,12 +199,7 @@ void ChangeState(HWND H, TStateCmd Cmd, bool Activate) {
         Flags = SWP_NOACTIVATE | SWP_FRAMECHANGED | SWP_SHOWWINDOW | SWP_NOCOPYBITS | SWP_STATECHANGED;
     } else {
         if (Cmd == scMaximize) {
-            MONITORINFO Mi;
-            GetMonitorInfo(MonitorFromRect(&W->NormalRect, MONITOR_DEFAULTTONEAREST), &Mi);
-            const int Cx = std::min(Mm.ptMaxSize.X, std::max(Mm.ptMaxTrackSize.X, 0));
-            const int Cy = std::min(Mm.ptMaxSize.Y, std::max(Mm.ptMaxTrackSize.Y, 0));
-            New = QvSaneBounds(int64_t{Mi.rcMonitor.Left} + Mm.ptMaxPosition.X, int64_t{Mi.rcMonitor.Top} + Mm.ptMaxPosition.Y,
-                               Cx, Cy);
+            New = MaximizedRect(W->NormalRect, Mm);
             W->Style = (W->Style | WS_MAXIMIZE) & ~DWORD{WS_MINIMIZE};
         } else {
             New = W->NormalRect;
@@ -258,6 +263,16 @@ const TQvPosChange* QvCurrentPosChange(const WINDOWPOS* Pos) {
     for (auto It = S().Changes.rbegin(); It != S().Changes.rend(); ++It)
         if (It->Pos == Pos) return &*It;
     return nullptr;
+}
+
+void QvRefitMaximized(HWND Handle) {
+    TQvWnd* W = QvWnd(Handle);
+    if (W == nullptr || W->Parent != nullptr || (W->Style & (WS_MAXIMIZE | WS_MINIMIZE)) != WS_MAXIMIZE) return;
+    const MINMAXINFO Mm = QvGetMinMaxInfo(Handle);
+    if ((W = QvWnd(Handle)) == nullptr || !(W->Style & WS_MAXIMIZE)) return;
+    const RECT New = MaximizedRect(W->NormalRect, Mm);
+    if (New != W->Window)
+        SetWindowPos(Handle, nullptr, New.Left, New.Top, New.Width(), New.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 MINMAXINFO QvGetMinMaxInfo(HWND Handle) {

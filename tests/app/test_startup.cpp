@@ -1,6 +1,7 @@
 // The program's start-up headless, its plain message box and stored layouts compiled in.
 
 #include <string>
+#include <vector>
 
 #include "app/dmMain.h"
 #include "app/frmFlash.h"
@@ -169,6 +170,24 @@ TEST_F(Program, TheSplashCountsToOneHundredAndTheLoginButtonOpensTheMainWindow) 
     EXPECT_TRUE(LoginAllowed);
     EXPECT_TRUE(MainShown);
     ExpectAllGone();
+    // The product mark is the program's icon in the desktop's sizes: an opaque blue tile
+    // with round, clear corners and the white V down its middle.
+    const std::vector<TQvIconPicture>& Icon = Headless->ProgramIcon();
+    ASSERT_EQ(Icon.size(), 5u);
+    for (size_t I = 0; I < Icon.size(); ++I) {
+        const TQvIconPicture& P = Icon[I];
+        const int Size = std::vector<int>{16, 24, 32, 48, 64}[I];
+        ASSERT_EQ(P.Width, Size);
+        ASSERT_EQ(P.Height, Size);
+        ASSERT_EQ(P.Pixels.size(), static_cast<size_t>(Size * Size));
+        const auto At = [&](int X, int Y) { return P.Pixels[static_cast<size_t>(Y * Size + X)]; };
+        EXPECT_LT(At(0, 0) >> 24, 128u) << Size;
+        const uint32_t Tile = At(Size / 5, Size / 2);
+        EXPECT_EQ(Tile >> 24, 255u) << Size;
+        EXPECT_GT(Tile & 0xFF, (Tile >> 16) & 0xFF) << Size;  // blue over red
+        const uint32_t V = At(Size / 2, Size * 2 / 3);
+        EXPECT_GT((V >> 16) & 0xFF, 200u) << Size;  // white
+    }
 }
 
 TEST_F(Program, ALostDisplayEndsTheProgramAfterItsShutDownWithTheSettingsSaved) {

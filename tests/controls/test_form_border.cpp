@@ -111,10 +111,13 @@ TEST_F(FormBorderTest, SidesShowTheImageAroundTheFormAndFollowIt) {
     // The side slices start on the row they are placed at: nothing repeats near the corners.
     ExpectSlicesOf(F);
     ExpectBehind(F, 255);
-    // The corner keeps the image's own pixels; the shadow darkens the desktop softly.
-    EXPECT_EQ(QvTopLevelPixels(Side(mpflTop))->Pixel(7, 7), 0x0A000000u);
-    EXPECT_LT(ScreenAt(99, 250) & 0xFF, 0x80u);
-    EXPECT_GT(ScreenAt(99, 250) & 0xFF, 0x60u);
+    // The corner keeps the image's own pixels; the shadow darkens the desktop by at least
+    // a quarter beside the form and fades to nothing across the margin.
+    EXPECT_EQ(QvTopLevelPixels(Side(mpflTop))->Pixel(7, 7), 0x1E000000u);
+    EXPECT_LE(ScreenAt(99, 250) & 0xFF, 0x60u);
+    EXPECT_LT(ScreenAt(99, 250) & 0xFF, ScreenAt(96, 250) & 0xFF);
+    EXPECT_LT(ScreenAt(96, 250) & 0xFF, ScreenAt(93, 250) & 0xFF);
+    EXPECT_GE(ScreenAt(92, 250) & 0xFF, 0x7Eu);
     EXPECT_EQ(ScreenAt(91, 250), Desktop);
 
     F->SetBounds(300, 200, 500, 250);
@@ -158,7 +161,7 @@ TEST_F(FormBorderTest, SidesShowTheImageAroundTheFormAndFollowIt) {
     ProcessMessages();
     EXPECT_EQ(WindowRect(Side(mpflTop)), Bounds(292, 192, 516, 8));
     EXPECT_EQ(WindowRect(Side(mpflLeft)), Bounds(292, 200, 8, 251));
-    EXPECT_EQ(QvTopLevelPixels(Side(mpflTop))->Pixel(67, 7), 0x0A000000u);
+    EXPECT_EQ(QvTopLevelPixels(Side(mpflTop))->Pixel(67, 7), 0x1E000000u);
 }
 
 TEST_F(FormBorderTest, OpaqueBorderCarriesTheTitleControlsAndDragsTheForm) {
@@ -213,6 +216,17 @@ TEST_F(FormBorderTest, OpaqueBorderCarriesTheTitleControlsAndDragsTheForm) {
     Border->FreeLayerWindow();
     EXPECT_EQ(B->Form(), F);
     EXPECT_EQ(B->Pos()->XValue(), 41);
+}
+
+TEST_F(FormBorderTest, AtHighDpiTheShadowIsAsDarkBesideTheForm) {
+    // The border's size is in pixels at any dpi: so is the shadow band it shows.
+    HighDPIEnabled = true;
+    Headless->SetMonitors({TQvMonitorDesc{Rect(0, 0, 2880, 1620), Rect(0, 0, 2880, 1560), 144}});
+    TForm* F = NewBordered(Bounds(100, 100, 600, 450));
+    (void)F;
+    EXPECT_LE(ScreenAt(99, 300) & 0xFF, 0x60u);
+    EXPECT_GE(ScreenAt(92, 300) & 0xFF, 0x7Eu);
+    HighDPIEnabled = false;
 }
 
 TEST_F(FormBorderTest, AtHighDpiAnOpaqueSideKeepsARightAlignedControlWhereItWas) {

@@ -3,6 +3,7 @@
 // the references it keeps.
 
 #include "controls/form_skin_fixture.h"
+#include "controls/uPelluxPanel.h"
 #include "draw/uPelluxDPI.h"
 #include "forms/uPelluxMainMenu.h"
 #include "forms/uPelluxMenu.h"
@@ -228,6 +229,42 @@ TEST_F(FormSkinTest, TheTitleBarMovesSizesAndMaximizesTheWindow) {
     Headless->DoubleClick(S.X, S.Y);
     RunScript();
     EXPECT_FALSE(IsZoomed(G->Handle()));
+}
+
+TEST_F(FormSkinTest, SizingZonesLieOverTheControlsAlongTheEdgesWithTheirCursor) {
+    // The main window's frame: one pixel, square bottom corners.
+    TForm* F = NewSkinned(Bounds(300, 100, 400, 300), bsSizeable, false);
+    Skin->SetFramWidth(1);
+    auto* Page = new TPelluxPanel(F);
+    Page->SetParent(F);
+    Page->SetAlign(alClient);
+    ShowAndSettle(F);
+    const auto CursorAt = [&](int X, int Y) {
+        MoveToWin(F, X, Y);
+        return QvCursorId(GetCursor());
+    };
+    // 1, 3 and 5 pixels inside each edge and corner, then just past the zone over the page
+    // (the arrow comes back at once, not at the next title bar).
+    for (const int In : {1, 3, 5}) {
+        EXPECT_EQ(CursorAt(200, 300 - In), IDC_SIZENS) << In;
+        EXPECT_EQ(CursorAt(400 - In, 150), IDC_SIZEWE) << In;
+        EXPECT_EQ(CursorAt(In - 1, 150), IDC_SIZEWE) << In;
+        EXPECT_EQ(CursorAt(400 - In, 300 - In), IDC_SIZENWSE) << In;
+        EXPECT_EQ(CursorAt(In - 1, 300 - In), IDC_SIZENESW) << In;
+        EXPECT_EQ(CursorAt(200, 150), IDC_ARROW) << In;
+    }
+    EXPECT_EQ(CursorAt(200, 300 - 6), IDC_ARROW);
+    // A drag from 3 pixels inside the bottom edge, over the page, sizes the form.
+    const TPoint S = WinToScreen(F, 200, 297);
+    Headless->Drag(S.X, S.Y, S.X, S.Y + 40);
+    RunScript();
+    EXPECT_EQ(F->BoundsRect(), Bounds(300, 100, 400, 340));
+    // Maximized, the edges are the page's.
+    ShowWindow(F->Handle(), SW_SHOWMAXIMIZED);
+    ProcessMessages();
+    RECT W;
+    GetWindowRect(F->Handle(), &W);
+    EXPECT_EQ(CursorAt(W.Width() / 2, W.Height() - 3), IDC_ARROW);
 }
 
 TEST_F(FormSkinTest, ReferencesToFreedComponentsAreCleared) {

@@ -91,6 +91,42 @@ TEST(SdlMapping, WindowEventsAskOnlyForWhatTheWindowSystemDidNotDoItself) {
     EXPECT_EQ(Req(SDL_WINDOWEVENT_SHOWN, 0), R{});
 }
 
+TEST(SdlMapping, TheWindowManagersMaximizeAndRestoreAreToldFromItsAnswersToOurs) {
+    TQvSdlWmState S;
+    // Ours is told once; what the display says before it answers is stale.
+    EXPECT_TRUE(S.Announce(true));
+    EXPECT_FALSE(S.Announce(true));
+    EXPECT_EQ(S.Seen(false, WS_MAXIMIZE), 0u);
+    EXPECT_EQ(S.Seen(true, WS_MAXIMIZE), 0u);
+    // Answered: the window manager's restore (its menu, a task bar) is a request.
+    EXPECT_EQ(S.Seen(false, WS_MAXIMIZE), UINT{SC_RESTORE});
+    // The form followed it: nothing more to tell.
+    EXPECT_FALSE(S.Announce(false));
+    EXPECT_EQ(S.Seen(true, 0), UINT{SC_MAXIMIZE});
+    EXPECT_FALSE(S.Announce(true));
+    // A form that refused stays as it is and tells so again.
+    EXPECT_EQ(S.Seen(false, WS_MAXIMIZE), UINT{SC_RESTORE});
+    EXPECT_TRUE(S.Announce(true));
+    // What the display says already is not told again, and no answer is waited for.
+    TQvSdlWmState Late;
+    EXPECT_FALSE(Late.Announce(true, true));
+    EXPECT_EQ(Late.Seen(false, WS_MAXIMIZE), UINT{SC_RESTORE});
+    // A window manager starting finds the state as written: its own changes are requests.
+    TQvSdlWmState Taken;
+    EXPECT_TRUE(Taken.Announce(true));
+    Taken.Known(true);
+    EXPECT_EQ(Taken.Seen(false, WS_MAXIMIZE), UINT{SC_RESTORE});
+    // Minimized, the state is the minimize's business.
+    EXPECT_EQ(S.Seen(true, WS_MAXIMIZE), 0u);
+    EXPECT_EQ(S.Seen(false, WS_MAXIMIZE | WS_MINIMIZE), 0u);
+
+    // The actions offered follow the border icons and the sizing border.
+    EXPECT_EQ(QvSdlWmFunctions(WS_POPUP), unsigned{wfMove | wfClose});
+    EXPECT_EQ(QvSdlWmFunctions(WS_CAPTION | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX),
+              unsigned{wfMove | wfClose | wfResize | wfMinimize | wfMaximize});
+    EXPECT_EQ(QvSdlWmFunctions(WS_CAPTION | WS_MINIMIZEBOX), unsigned{wfMove | wfClose | wfMinimize});
+}
+
 TEST(SdlMapping, WheelDpiCursorsKindsAndPixelsWithoutAlpha) {
     TQvSdlWheel W;
     EXPECT_EQ(W.Add(1.0f), 120);
@@ -104,9 +140,11 @@ TEST(SdlMapping, WheelDpiCursorsKindsAndPixelsWithoutAlpha) {
     EXPECT_EQ(QvSdlChooseDpi(139.5f, ""), 144u);
     EXPECT_EQ(QvSdlChooseDpi(130.0f, ""), 120u);
     EXPECT_EQ(QvSdlChooseDpi(72.0f, ""), 96u);
-    // SDL could not tell: Xft.dpi, else 96.
+    // Xft.dpi wins over a measurement (a desktop set to 150 % or 200 %); without it 96.
     const char* Res = "Xcursor.size:\t24\nXft.dpi:\t144\nXft.antialias:\t1\n";
     EXPECT_EQ(QvSdlChooseDpi(0, Res), 144u);
+    EXPECT_EQ(QvSdlChooseDpi(96.0f, Res), 144u);
+    EXPECT_EQ(QvSdlChooseDpi(100.0f, "Xft.dpi:\t192\n"), 192u);
     EXPECT_EQ(QvSdlChooseDpi(-1, "Xft.dpi: 120.4\n"), 120u);
     EXPECT_EQ(QvSdlChooseDpi(0, "Xft.dpi:\tlarge\n"), 96u);
     EXPECT_EQ(QvSdlChooseDpi(0, "Xft.dpi:\t5000\n"), 96u);

@@ -347,6 +347,37 @@ TEST_F(WinPos, MovingToAMonitorOfAnotherDpiSendsDpiChanged) {
     EXPECT_EQ(Work, Rect(0, 0, 1920, 1040));
 }
 
+TEST_F(WinPos, AWorkAreaChangeRefitsMaximizedWindowsOnEveryMonitor) {
+    const TQvMonitorDesc Right{Rect(1920, 0, 3840, 1080), Rect(1920, 0, 3840, 1080), 96};
+    Headless->SetMonitors({TQvMonitorDesc{Rect(0, 0, 1920, 1080), Rect(0, 0, 1920, 1040), 96}, Right});
+    WNDCLASS Plain;
+    Plain.lpfnWndProc = DefWindowProc;
+    Plain.lpszClassName = u"Plain";
+    RegisterClass(&Plain);
+    const auto At = [](HWND H) {
+        RECT R;
+        GetWindowRect(H, &R);
+        return R;
+    };
+    HWND A = CreateWindowEx(0, u"Plain", u"a", WS_OVERLAPPEDWINDOW, 100, 100, 400, 300, nullptr, nullptr, nullptr, nullptr);
+    HWND B = CreateWindowEx(0, u"Plain", u"b", WS_OVERLAPPEDWINDOW, 2000, 100, 400, 300, nullptr, nullptr, nullptr, nullptr);
+    HWND C = CreateWindowEx(0, u"Plain", u"c", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 150, 150, 400, 300, nullptr, nullptr,
+                            nullptr, nullptr);
+    ShowWindow(A, SW_SHOWMAXIMIZED);
+    ShowWindow(B, SW_SHOWMAXIMIZED);
+    ASSERT_EQ(At(A), Rect(0, 0, 1920, 1040));
+    ASSERT_EQ(At(B), Rect(1920, 0, 3840, 1080));
+    // A dock of 40 pixels leaves the left monitor and one of 60 comes to the right one.
+    Headless->SetMonitors({TQvMonitorDesc{Rect(0, 0, 1920, 1080), Rect(0, 0, 1920, 1080), 96},
+                           TQvMonitorDesc{Right.Bounds, Rect(1920, 0, 3840, 1020), 96}});
+    EXPECT_EQ(At(A), Rect(0, 0, 1920, 1080));
+    EXPECT_EQ(At(B), Rect(1920, 0, 3840, 1020));
+    EXPECT_EQ(At(C), Bounds(150, 150, 400, 300));  // not maximized: left alone
+    EXPECT_TRUE(IsZoomed(A) && IsZoomed(B));
+    ShowWindow(A, SW_RESTORE);
+    EXPECT_EQ(At(A), Bounds(100, 100, 400, 300));
+}
+
 TEST_F(WinPos, HandlersThatDestroyTheirWindowMidSequenceBreakNothing) {
     TQvMessageLog Log;
     auto Destroyer = [](HWND H, UINT, WPARAM, LPARAM, LRESULT&) {

@@ -10,7 +10,7 @@ constexpr const char* Round3 = "R .5 .5 W-1 H-1 3 k f f k b s";
 constexpr const char* Round4 = "R .5 .5 W-1 H-1 4 k f f k b s";
 constexpr const char* FullFill = "R 0 0 W H 0 k f f";
 constexpr const char* BarPlate = "R 4 3 25 20 3 k f f ?x k b s ;";
-constexpr const char* CapClose = "M .5 .5 L 9.5 9.5 M 9.5 .5 L .5 9.5 w 1.1 k g s";
+constexpr const char* CapClose = "M .5 0 L 9.5 9 M 9.5 0 L .5 9 w 1.25 k g s";
 constexpr const char* CapMin = "M 0 5.5 L 10 5.5 c b k g s";
 constexpr const char* CapMax = "R .5 .5 9 9 0 k g s";
 constexpr const char* CapRestore =
@@ -123,7 +123,7 @@ const std::vector<TSkinImage> Images = {
      "R 5 4 50 124 4 k #00000022 h 3 1 k w f R 5.5 4.5 49 123 3.5 k #DCE1E7 s", "", 0, 0, 0, 0,
      "preview card (nine-grid)"},
     {"PelluxSlider_Aio_light_bkg", 60, 134, "n", kFrame, "plain",
-     "R 8 8 44 118 2 k #00000048 h 3 1 R 8 8 44 118 0 x", "", 0, 0, 0, 0,
+     "R 8 8 44 118 2 k #000000A8 h 3 0 R 8 8 44 118 0 x", "", 0, 0, 0, 0,
      "soft shadow of the layered form border: 8 pixels around the form edge (nine-grid)"},
     {"PelluxDrag_flag", 8, 8, "n", kButton, "plain", "O 4 4 3 k w f k #3A4250 w 1.2 s", "", 0, 0, 0, 0,
      "marker of the picked point on a colour preview"},

@@ -55,7 +55,10 @@ void TSheet::Paste(const TCrop& C, int Left, int Top) {
 }
 
 void WindowShot(const std::string& Name) {
-    const TCrop C = CropScreen(MainForm->BoundsRect());
+    TRect R = MainForm->BoundsRect();
+    // A restored window is shown with its shadow on the grey desktop around it.
+    if (MainForm->WindowState() != wsMaximized) InflateRect(R, 16, 16);
+    const TCrop C = CropScreen(R);
     SavePicture(Name, C);
 }
 

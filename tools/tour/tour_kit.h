@@ -59,8 +59,8 @@ private:
     std::vector<uint32_t> FPixels;
 };
 
-// The main window alone, cut from the screen, under its own name (the documentation's
-// pictures).
+// The main window, cut from the screen, under its own name (the documentation's pictures);
+// a restored one with its shadow on the desktop around it.
 void WindowShot(const std::string& Name);
 // Clicks the control at a name path ("LoginForm.btn1").
 void ClickControl(const char16_t* Path);

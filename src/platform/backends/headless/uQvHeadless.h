@@ -55,6 +55,9 @@ public:
     // stays exact.
     TQvDisplayCaps DisplayCaps() const override { return FCaps; }
     void SetDisplayCaps(TQvDisplayCaps Caps) { FCaps = Caps; }
+    // The program's icon as last set (kept for tests).
+    void SetProgramIcon(const std::vector<TQvIconPicture>& Pictures) override { FIcon = Pictures; }
+    const std::vector<TQvIconPicture>& ProgramIcon() const { return FIcon; }
 
     // ---- Scripted input (screen coordinates) ----
     void MouseMove(int X, int Y);
@@ -120,6 +123,7 @@ private:
     uint64_t FLastStep = 10000000;
     uint64_t FWaitLimit = 600000;
     std::vector<TQvMonitorDesc> FMonitors;
+    std::vector<TQvIconPicture> FIcon;
     TQvDisplayCaps FCaps;
     std::deque<TStep> FScript;
     uint64_t FNextDelay = 0;

@@ -11,6 +11,7 @@
 #include <set>
 
 #include "platform/backends/sdl/uQvSdlX11.h"
+#include "platform/backends/sdl/uQvSdlX11Wm.h"
 #include "platform/uQvImm.h"
 #include "platform/uQvInput.h"
 #include "platform/uQvMessages.h"
@@ -96,6 +97,9 @@ bool TQvSdlBackend::Start(const TQvSdlOptions& Options, std::string& Error) {
         FDisplay.WindowManager = QvX11HasWindowManager(FDisplay.X11);
         // Watched before it is read, so no change falls between the two.
         if (QvX11WatchCompositor(FDisplay.X11)) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+        // The work area, a window manager coming or going, the X resources (Xft.dpi).
+        QvX11WatchRoot(FDisplay.X11);
+        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
         FDisplay.Compositor = QvX11HasCompositor(FDisplay.X11);
         FDisplay.ArgbVisual = QvX11ArgbVisual(FDisplay.X11);
         FDisplay.Shape = true;
@@ -125,6 +129,9 @@ bool TQvSdlBackend::Start(const TQvSdlOptions& Options, std::string& Error) {
 }
 
 TQvSdlBackend::~TQvSdlBackend() {
+    // A display gone during the shut-down (a SIGTERM, then the X server ending) is found
+    // here: SDL would wait for the windows' destruction on a dead connection for good.
+    if (!FLost && FDisplay.X11 && !QvX11Alive(FDisplay.X11)) DisplayLost();
     if (Live == this) Live = nullptr;
     // After a lost connection nothing may touch the display again; the process is ending.
     if (FLost || !FVideo) return;
@@ -246,6 +253,41 @@ void TQvSdlBackend::CompositorChanged(bool Running) {
     QvWmCompositionChanged();
 }
 
+void TQvSdlBackend::WmStateChanged(unsigned long XWindow) {
+    if (FLost || FDesktop) return;
+    const HWND H = FWindows->FindX11(XWindow);
+    // A window manager's own maximize or restore is told from its answers to ours.
+    if (H == nullptr || (QvDescribeTopLevel(H).Style & WS_MINIMIZE)) return;
+    if (const UINT Command = FWindows->WmMaximized(H)) QvWmSysCommand(H, Command);
+}
+
+void TQvSdlBackend::RootChanged(TQvX11RootChange Change) {
+    if (FLost || FDesktop) return;
+    switch (Change) {
+        case TQvX11RootChange::WorkArea:
+            // A dock came or went: maximized forms fit the new work area.
+            ReadMonitors();
+            QvMonitorsChanged();
+            break;
+        case TQvX11RootChange::WindowManager: {
+            const bool Running = QvX11HasWindowManager(FDisplay.X11);
+            if (Running == FDisplay.WindowManager) break;
+            FDisplay.WindowManager = Running;
+            FWindows->WindowManagerChanged(Running);
+            break;
+        }
+        case TQvX11RootChange::Resources: {
+            std::string R = QvX11Resources(FDisplay.X11);
+            if (R == FResources) break;
+            FResources = std::move(R);
+            ReadMonitors();
+            QvMonitorsChanged();
+            break;
+        }
+        case TQvX11RootChange::Other: break;
+    }
+}
+
 void TQvSdlBackend::DisplayLost() {
     if (FLost) return;
     FLost = true;
@@ -336,6 +378,8 @@ void TQvSdlBackend::Handle(const SDL_Event& E) {
             case SDL_TEXTINPUT: ApplyText(FText.Input(E.text.text, static_cast<Uint16>(SDL_GetModState()))); break;
             case SDL_SYSWMEVENT:
                 if (QvX11CompositorEvent(E.syswm.msg)) CompositorChanged(QvX11HasCompositor(FDisplay.X11));
+                RootChanged(QvX11RootEvent(E.syswm.msg));
+                if (const unsigned long X = QvX11StateChanged(E.syswm.msg)) WmStateChanged(X);
                 break;
             case SDL_DISPLAYEVENT:
                 ReadMonitors();
@@ -375,7 +419,13 @@ void TQvSdlBackend::WindowEvent(const SDL_WindowEvent& E) {
     }
     const HWND H = TargetOf(E.windowID);
     if (H == nullptr) return;
-    const TQvSdlWmRequest R = QvSdlWindowRequest(E, QvDescribeTopLevel(H).Style);
+    const DWORD Style = QvDescribeTopLevel(H).Style;
+    // The state property itself is heard on X11 (WmStateChanged): SDL reports only what
+    // differs from its own idea of the window.
+    if (FDisplay.X11 && !(Style & WS_MINIMIZE) &&
+        (E.event == SDL_WINDOWEVENT_MAXIMIZED || E.event == SDL_WINDOWEVENT_RESTORED))
+        return;
+    const TQvSdlWmRequest R = QvSdlWindowRequest(E, Style);
     switch (R.Kind) {
         // Without a window manager only we move the keyboard (and SDL, which gives it to
         // every window it shows there, and X, which drops it when that window hides): its
@@ -526,6 +576,19 @@ void TQvSdlBackend::WindowChanged(const TQvTopLevel& D, unsigned Changes) {
 
 void TQvSdlBackend::WindowDestroyed(HWND H) {
     if (!FDesktop) FWindows->Destroyed(H);
+}
+
+void TQvSdlBackend::SetProgramIcon(const std::vector<TQvIconPicture>& Pictures) {
+    if (FLost) return;
+    if (FDesktop == nullptr) return FWindows->SetIcon(Pictures);
+    // The virtual desktop's one window stands for the program.
+    std::vector<uint32_t> Data;
+    for (const TQvIconPicture& P : Pictures) {
+        Data.push_back(static_cast<uint32_t>(P.Width));
+        Data.push_back(static_cast<uint32_t>(P.Height));
+        Data.insert(Data.end(), P.Pixels.begin(), P.Pixels.end());
+    }
+    QvX11SetIcon(FDesktop, Data);
 }
 
 void TQvSdlBackend::ZOrderChanged(const std::vector<HWND>& TopFirst) {

@@ -20,6 +20,7 @@
 
 #include "platform/backends/sdl/uQvSdlMapping.h"
 #include "platform/backends/sdl/uQvSdlWindows.h"
+#include "platform/backends/sdl/uQvSdlX11Wm.h"
 #include "platform/uQvBackend.h"
 
 struct TQvSdlOptions {
@@ -53,6 +54,7 @@ public:
     void ZOrderChanged(const std::vector<HWND>& TopFirst) override;
     void PresentWindow(HWND Handle, const TQvRegion& Dirty) override;
     void Present(const TQvRegion& Changed) override;
+    void SetProgramIcon(const std::vector<TQvIconPicture>& Pictures) override;
 
     // Handles one SDL event as a wait does (the end of a batch of events is FinishBatch).
     void Handle(const SDL_Event& Event);
@@ -60,6 +62,11 @@ public:
     // A compositor started (Running) or stopped: the display's capabilities, the native
     // windows and, through WM_DWMCOMPOSITIONCHANGED, the window system follow.
     void CompositorChanged(bool Running);
+    // A property of the root window changed: the work area, the window manager, the X
+    // resources.
+    void RootChanged(TQvX11RootChange Change);
+    // The window manager's state of one of our windows changed (_NET_WM_STATE).
+    void WmStateChanged(unsigned long XWindow);
     // The connection to the display broke: from now on waits raise EQvDisplayLost.
     void DisplayLost();
     bool IsLost() const { return FLost; }

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/backends/sdl/uQvSdlX11Wm.h"
 #include "platform/uQvBase.h"
 
 namespace {
@@ -167,6 +168,35 @@ TQvSdlWmRequest QvSdlWindowRequest(const SDL_WindowEvent& E, DWORD Style) {
     }
 }
 
+unsigned QvSdlWmFunctions(DWORD Style) {
+    unsigned F = wfMove | wfClose;
+    if (Style & WS_THICKFRAME) F |= wfResize;
+    if (Style & WS_MINIMIZEBOX) F |= wfMinimize;
+    if (Style & WS_MAXIMIZEBOX) F |= wfMaximize;
+    return F;
+}
+
+bool TQvSdlWmState::Announce(bool Maximized, std::optional<bool> AlreadySays) {
+    if (FAnnounced == int{Maximized}) return false;
+    FAnnounced = Maximized;
+    FPending = AlreadySays != Maximized;
+    return FPending;
+}
+
+UINT TQvSdlWmState::Seen(bool Maximized, DWORD Style) {
+    if (FPending) {
+        // Reports older than our announcement are the display catching up.
+        if (FAnnounced == int{Maximized}) FPending = false;
+        return 0;
+    }
+    FAnnounced = Maximized;
+    if (Style & WS_MINIMIZE) return 0;
+    const bool Ours = (Style & WS_MAXIMIZE) != 0;
+    if (Maximized && !Ours) return SC_MAXIMIZE;
+    if (!Maximized && Ours) return SC_RESTORE;
+    return 0;
+}
+
 int TQvSdlWheel::Add(float Notches) {
     FRest += static_cast<double>(Notches) * WHEEL_DELTA;
     const int Whole = RoundHalfEven(FRest);
@@ -193,13 +223,14 @@ UINT QvXftDpi(std::string_view Resources) {
 }
 
 UINT QvSdlChooseDpi(float Measured, std::string_view Resources) {
+    // Xft.dpi is the scale the user chose on the desktop; a measurement only guesses it.
+    if (const UINT Xft = QvXftDpi(Resources)) return Xft;
     if (Measured > 0) {
         // A measured dpi is the monitor's physical one (an ordinary monitor measures 90 to
         // 110): it lands on the step within 6 of it, else the step below, never under 96.
         const int Step = static_cast<int>((static_cast<double>(Measured) + 6) / 24) * 24;
         return static_cast<UINT>(Step < 96 ? 96 : Step);
     }
-    if (const UINT Xft = QvXftDpi(Resources)) return Xft;
     return USER_DEFAULT_SCREEN_DPI;
 }
 

@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -67,6 +68,35 @@ struct TQvSdlWmRequest {
 };
 TQvSdlWmRequest QvSdlWindowRequest(const SDL_WindowEvent& Event, DWORD Style);
 
+// What a window manager may offer for a window of these styles (wf* of uQvSdlX11Wm.h):
+// moving and closing always (a close is a request the form may refuse), sizing with a
+// sizing border, minimize and maximize with their title-bar buttons.
+unsigned QvSdlWmFunctions(DWORD Style);
+
+// The maximized state as the window manager sees it (_NET_WM_STATE), against ours. Ours is
+// announced when it changes; what the display then reports is its answer until it matches,
+// and after that a change of the display's own is a window manager's (or a dock's) request.
+class TQvSdlWmState {
+public:
+    // Our window is (not) maximized: true when the display must be told. AlreadySays: what
+    // the display says now, if known (it sends no answer to what it says already).
+    bool Announce(bool Maximized, std::optional<bool> AlreadySays = std::nullopt);
+    // What the display says now, taken as known: from now on its changes are requests.
+    void Known(bool Maximized) {
+        FAnnounced = Maximized;
+        FPending = false;
+    }
+    // The display was told (or said itself) that the window is (not) maximized.
+    bool Told(bool Maximized) const { return FAnnounced == int{Maximized}; }
+    // The display says the window is (not) maximized, the window's styles being Style: the
+    // command that follows the display (SC_MAXIMIZE, SC_RESTORE), 0 for none.
+    UINT Seen(bool Maximized, DWORD Style);
+
+private:
+    int FAnnounced = -1;  // -1: nothing said yet
+    bool FPending = false;
+};
+
 // ---- Wheel -----------------------------------------------------------------------------
 
 // Precise wheel motion in 1/120 notches, keeping the fractions a touchpad sends until they
@@ -85,8 +115,8 @@ private:
 // Xft.dpi of an X resource database text (XResourceManagerString); 0 when it is absent or
 // not a number from 48 to 960.
 UINT QvXftDpi(std::string_view Resources);
-// A display's dpi: what SDL measured (0 or less: it could not tell) snapped to the steps of
-// 24 a desktop scales by, else Xft.dpi, else 96.
+// A display's dpi: Xft.dpi (the scale chosen on the desktop), else what SDL measured (0 or
+// less: it could not tell) snapped to the steps of 24 a desktop scales by, else 96.
 UINT QvSdlChooseDpi(float Measured, std::string_view Resources);
 
 // ---- Cursors ---------------------------------------------------------------------------

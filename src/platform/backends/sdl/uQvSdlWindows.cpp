@@ -5,8 +5,10 @@
 #include <utility>
 
 #include "platform/backends/sdl/uQvSdlX11.h"
+#include "platform/backends/sdl/uQvSdlX11Wm.h"
 #include "platform/uQvBase.h"
 #include "platform/uQvColor.h"
+#include "platform/uQvMonitors.h"
 #include "platform/uQvTopLevels.h"
 #include "platform/uQvWinPos.h"
 #include "platform/uQvWindows.h"
@@ -20,6 +22,11 @@ constexpr size_t RememberedRequests = 8;
 constexpr size_t MaxPresentRects = 64;
 
 bool Focusable(TQvSdlKind K) { return K == skNormal || K == skOwned; }
+
+// A window the window manager frames, sizes and maximizes (it never touches the others).
+bool Managed(TQvSdlKind K) { return Focusable(K); }
+
+bool Sizeable(const TQvTopLevel& D) { return (D.Style & WS_THICKFRAME) != 0; }
 
 // The menu colour as 0xRRGGBB: what a menu's translucent pixels lie on where the display
 // cannot show alpha.
@@ -56,6 +63,12 @@ TRect TQvSdlWindows::ToScreen(const TRect& N) const {
 HWND TQvSdlWindows::Find(Uint32 Id) const {
     const auto It = FIds.find(Id);
     return It == FIds.end() ? nullptr : It->second;
+}
+
+HWND TQvSdlWindows::FindX11(unsigned long XWindow) const {
+    for (const auto& [H, N] : FWindows)
+        if (N.Win != nullptr && N.XWin == XWindow) return H;
+    return nullptr;
 }
 
 SDL_Window* TQvSdlWindows::Native(HWND H) const {
@@ -229,6 +242,9 @@ void TQvSdlWindows::Realize(TNative& N) {
     N.Argb = WantsArgb(N);
     Uint32 Flags = QvSdlKindFlags(N.Kind);
     if (N.D.ExStyle & WS_EX_TOPMOST) Flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+    // Else SDL pins the minimum size to the maximum at every size change, and no window
+    // manager offers to size or maximize the window.
+    if (Managed(N.Kind) && Sizeable(N.D)) Flags |= SDL_WINDOW_RESIZABLE;
     if (N.Argb) {
         char Visual[32];
         std::snprintf(Visual, sizeof Visual, "0x%lx", FDisplay.ArgbVisual);
@@ -244,6 +260,8 @@ void TQvSdlWindows::Realize(TNative& N) {
         return;
     }
     N.Id = SDL_GetWindowID(N.Win);
+    N.XWin = QvX11WindowOf(N.Win);
+    if (N.Kind == skNormal) QvX11SetIcon(N.Win, FIcon);
     FIds[N.Id] = H;
     N.Placed = R;
     N.Requests.assign(1, R);
@@ -254,6 +272,10 @@ void TQvSdlWindows::Realize(TNative& N) {
     N.ShapeSet = false;
     N.InputSet = false;
     N.Surface = nullptr;
+    N.Functions = 0;
+    N.HintsDirty = true;
+    N.HintMin = N.HintMax = TSize{};
+    N.WmState = TQvSdlWmState();
     ApplyOwner(N);
     for (auto& [Other, O] : FWindows)
         if ((O.D.Owner == H || O.D.ModalFor == H) && O.Win) ApplyOwner(O);
@@ -295,7 +317,14 @@ void TQvSdlWindows::Apply(TNative& N, unsigned Changes) {
             return Apply(N, AllChanges);
         }
     }
-    if (Changes & tcStyle) SDL_SetWindowAlwaysOnTop(N.Win, (N.D.ExStyle & WS_EX_TOPMOST) ? SDL_TRUE : SDL_FALSE);
+    if (Changes & tcStyle) {
+        SDL_SetWindowAlwaysOnTop(N.Win, (N.D.ExStyle & WS_EX_TOPMOST) ? SDL_TRUE : SDL_FALSE);
+        const bool Resizable = (SDL_GetWindowFlags(N.Win) & SDL_WINDOW_RESIZABLE) != 0;
+        if (Managed(N.Kind) && Resizable != Sizeable(N.D))
+            SDL_SetWindowResizable(N.Win, Sizeable(N.D) ? SDL_TRUE : SDL_FALSE);
+        ApplyWmHints(N);
+    }
+    if (Changes & (tcGeometry | tcStyle)) N.HintsDirty = true;
     if (Changes & (tcOwner | tcModal)) ApplyOwner(N);
     if (Changes & (tcShape | tcStyle | tcLayer)) ApplyShape(N);
     if (Changes & tcGeometry) Place(N);
@@ -392,6 +421,78 @@ void TQvSdlWindows::ApplyShape(TNative& N) {
     N.ShapeSet = Visible.has_value() || ClickThrough;
     N.ShapeShown = Visible.value_or(TQvRegion());
     N.ShapeClickThrough = ClickThrough;
+}
+
+void TQvSdlWindows::ApplyWmHints(TNative& N) {
+    if (!Managed(N.Kind)) return;
+    const unsigned F = QvSdlWmFunctions(N.D.Style);
+    if (F != N.Functions) {
+        QvX11SetFrameHints(N.Win, F);
+        N.Functions = F;
+    }
+    ApplyWmState(N);
+}
+
+void TQvSdlWindows::ApplyWmState(TNative& N) {
+    // Minimizing goes through SDL (the window manager then states it itself).
+    if (!Managed(N.Kind) || (N.D.Style & WS_MINIMIZE)) return;
+    const bool Maximized = (N.D.Style & WS_MAXIMIZE) != 0;
+    if (N.WmState.Told(Maximized)) return;
+    // Before the window is mapped the property is the way to say it.
+    if (N.WmState.Announce(Maximized, QvX11WmMaximized(N.Win)))
+        QvX11AnnounceMaximized(N.Win, Maximized, FDisplay.WindowManager && N.Mapped);
+}
+
+void TQvSdlWindows::ApplySizeHints(TNative& N) {
+    N.HintsDirty = false;
+    if (!Managed(N.Kind) || !Sizeable(N.D)) return;
+    const MINMAXINFO Mm = QvTopLevelLimits(N.D.Handle);
+    // The margin the window shows around the form takes no part in the form's limits.
+    const TRect C = CoveredBy(N);
+    const int Dx = C.Width() - N.D.Window.Width(), Dy = C.Height() - N.D.Window.Height();
+    const TSize Min{Mm.ptMinTrackSize.X + Dx, Mm.ptMinTrackSize.Y + Dy};
+    const bool Limited =
+        Mm.ptMaxTrackSize.X < GetSystemMetrics(SM_CXVIRTUALSCREEN) || Mm.ptMaxTrackSize.Y < GetSystemMetrics(SM_CYVIRTUALSCREEN);
+    const TSize Max = Limited ? TSize{Mm.ptMaxTrackSize.X + Dx, Mm.ptMaxTrackSize.Y + Dy} : TSize{};
+    if (Min == N.HintMin && Max == N.HintMax) return;
+    QvX11SetSizeHints(N.Win, Min, Max);
+    N.HintMin = Min;
+    N.HintMax = Max;
+}
+
+UINT TQvSdlWindows::WmMaximized(HWND H) {
+    const auto It = FWindows.find(H);
+    if (FLost || It == FWindows.end() || It->second.Win == nullptr || !Managed(It->second.Kind)) return 0;
+    const std::optional<bool> Says = QvX11WmMaximized(It->second.Win);
+    TNative& N = It->second;
+    if (!Says) return 0;
+    return N.WmState.Seen(*Says, N.D.Style);
+}
+
+void TQvSdlWindows::SetIcon(const std::vector<TQvIconPicture>& Pictures) {
+    FIcon.clear();
+    for (const TQvIconPicture& P : Pictures) {
+        if (P.Pixels.size() != static_cast<size_t>(P.Width) * static_cast<size_t>(P.Height)) continue;
+        FIcon.push_back(static_cast<uint32_t>(P.Width));
+        FIcon.push_back(static_cast<uint32_t>(P.Height));
+        FIcon.insert(FIcon.end(), P.Pixels.begin(), P.Pixels.end());
+    }
+    if (FLost) return;
+    for (auto& [H, N] : FWindows)
+        if (N.Win != nullptr && N.Kind == skNormal) QvX11SetIcon(N.Win, FIcon);
+}
+
+void TQvSdlWindows::WindowManagerChanged(bool Running) {
+    FDisplay.WindowManager = Running;
+    // A new window manager reads the state where it is written: what the property says now
+    // is known, and what the window manager makes of it (some drop it as they take a window
+    // over) is followed from then on; an old one's answers will not come.
+    for (auto& [H, N] : FWindows) {
+        if (N.Win == nullptr || !Managed(N.Kind)) continue;
+        N.WmState = TQvSdlWmState();
+        if (const std::optional<bool> Says = QvX11WmMaximized(N.Win)) N.WmState.Known(*Says);
+        ApplyWmHints(N);
+    }
 }
 
 void TQvSdlWindows::ApplyOwner(TNative& N) {
@@ -494,6 +595,12 @@ void TQvSdlWindows::Settle(HWND Active) {
         }
     }
     FActive = Active;
+    for (auto& [H, N] : FWindows) {
+        if (N.Win == nullptr) continue;
+        if (N.HintsDirty) ApplySizeHints(N);
+        // A form that refused the window manager's maximize or restore says so again.
+        ApplyWmState(N);
+    }
     std::vector<SDL_Window*> Stack;
     for (HWND H : FOrder) {
         const auto It = FWindows.find(H);

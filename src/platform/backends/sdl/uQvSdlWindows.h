@@ -68,7 +68,17 @@ public:
     // earlier request of ours.
     std::optional<TRect> Reported(HWND Handle, std::optional<TPoint> Position, std::optional<TSize> Size);
 
+    // The display's window manager says Handle's window is (not) maximized now: the
+    // command that follows it (SC_MAXIMIZE, SC_RESTORE), 0 when it only answers ours.
+    UINT WmMaximized(HWND Handle);
+    // The program's icon, for every window with a task bar entry.
+    void SetIcon(const std::vector<TQvIconPicture>& Pictures);
+    // A window manager started or stopped.
+    void WindowManagerChanged(bool Running);
+
     HWND Find(Uint32 WindowId) const;
+    // The window whose native window is this X window, or null.
+    HWND FindX11(unsigned long XWindow) const;
     SDL_Window* Native(HWND Handle) const;
     // The screen rectangle Handle's native window covers (a form's with its margin), empty
     // for a window that has none.
@@ -104,6 +114,12 @@ private:
         bool InputSet = false;  // a margin's input shape was set
         TQvRegion InputShown;
         String Title;
+        // What the window manager was told: actions, sizes, the maximized state.
+        unsigned Functions = 0;
+        bool HintsDirty = true;
+        TSize HintMin, HintMax;
+        TQvSdlWmState WmState;
+        unsigned long XWin = 0;
         SDL_Surface* Surface = nullptr;  // the surface last presented to
         int SurfaceW = 0, SurfaceH = 0;
     };
@@ -134,6 +150,12 @@ private:
     void MapState(TNative& N);
     void ApplyShape(TNative& N);
     void ApplyOwner(TNative& N);
+    // Frame, allowed actions and the maximized state, as the window manager should see them.
+    void ApplyWmHints(TNative& N);
+    void ApplyWmState(TNative& N);
+    // Size hints from the window's own limits (asked of the window; never while the
+    // window system reports changes).
+    void ApplySizeHints(TNative& N);
     void Upload(TNative& N, const TQvRegion* Dirty);
     TRect ToNative(const TRect& Screen) const;
     TRect ToScreen(const TRect& Native) const;
@@ -148,4 +170,5 @@ private:
     HWND FActive = nullptr;  // the active window the display was last told of
     std::vector<std::pair<HWND, TRect>> FImposed;
     std::set<HWND> FHostsPending;
+    std::vector<uint32_t> FIcon;  // _NET_WM_ICON's data
 };

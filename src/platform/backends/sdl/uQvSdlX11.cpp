@@ -41,14 +41,19 @@ Atom CompositorAtom(Display* Dpy) {
 void (*LostHandler)() = nullptr;
 bool LostOnce = false;
 
-// Xlib calls this and then the display's exit handler below; returning from both leaves
-// the connection marked broken instead of ending the process.
-int QuietIOError(Display*) { return 0; }
-
 void ConnectionBroke(Display*, void*) {
     if (LostOnce) return;
     LostOnce = true;
     if (LostHandler) LostHandler();
+}
+
+// Xlib calls this and then the display's exit handler; returning from both leaves the
+// connection marked broken instead of ending the process. SDL keeps a second connection
+// of its own, whose exit handler would still end the process: it gets ours here, before
+// Xlib calls it.
+int QuietIOError(Display* D) {
+    XSetIOErrorExitHandler(D, ConnectionBroke, nullptr);
+    return 0;
 }
 
 }  // namespace
@@ -66,6 +71,12 @@ void QvX11WatchConnection(void* D, void (*Lost)()) {
 
 void QvX11Flush(void* D) {
     if (D) XFlush(static_cast<Display*>(D));
+}
+
+bool QvX11Alive(void* D) {
+    if (D == nullptr || LostOnce) return !LostOnce;
+    XSync(static_cast<Display*>(D), False);
+    return !LostOnce;
 }
 
 bool QvX11HasWindowManager(void* D) {
@@ -129,8 +140,20 @@ unsigned long QvX11ArgbVisual(void* D) {
 }
 
 std::string QvX11Resources(void* D) {
-    const char* R = D ? XResourceManagerString(static_cast<Display*>(D)) : nullptr;
-    return R ? std::string(R) : std::string();
+    auto* Dpy = static_cast<Display*>(D);
+    if (Dpy == nullptr) return std::string();
+    // Read anew each time: Xlib keeps the text it found at connection time.
+    Atom Type = 0;
+    int Format = 0;
+    unsigned long Count = 0, After = 0;
+    unsigned char* Data = nullptr;
+    std::string R;
+    if (XGetWindowProperty(Dpy, DefaultRootWindow(Dpy), XA_RESOURCE_MANAGER, 0, 1 << 20, False, XA_STRING, &Type,
+                           &Format, &Count, &After, &Data) == Success &&
+        Data != nullptr && Format == 8)
+        R.assign(reinterpret_cast<const char*>(Data), Count);
+    if (Data) XFree(Data);
+    return R;
 }
 
 void QvX11SetOwner(SDL_Window* W, SDL_Window* Owner) {
@@ -219,6 +242,7 @@ void* QvX11DisplayOf(SDL_Window*) { return nullptr; }
 int QvX11ConnectionFd(void*) { return -1; }
 void QvX11WatchConnection(void*, void (*)()) {}
 void QvX11Flush(void*) {}
+bool QvX11Alive(void*) { return true; }
 bool QvX11HasWindowManager(void*) { return false; }
 bool QvX11HasCompositor(void*) { return false; }
 bool QvX11WatchCompositor(void*) { return false; }

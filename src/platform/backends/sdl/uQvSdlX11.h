@@ -20,6 +20,8 @@ int QvX11ConnectionFd(void* Display);
 void QvX11WatchConnection(void* Display, void (*Lost)());
 // Sends what is buffered.
 void QvX11Flush(void* Display);
+// A round trip to the X server: false when the connection is gone (Lost was called).
+bool QvX11Alive(void* Display);
 // A window manager runs (_NET_SUPPORTING_WM_CHECK names a live window).
 bool QvX11HasWindowManager(void* Display);
 // A compositing manager runs (someone owns _NET_WM_CM_S<screen>).
