@@ -74,8 +74,8 @@ TEST_F(TreeTest, KeysMoveTheFocusAndCarryTheSelection) {
 }
 
 TEST_F(TreeTest, WalkingAndThinningALargeSelectionStaysInOrder) {
-    // Each step to the next selected node and each removal is by the node's place: a walk
-    // of 100,000 selected nodes that searched the list per step took half a minute.
+    // Each step to the next selected node and each removal is by the node's place, not a
+    // search of the list (which made a walk of the selection grow with its square).
     auto* T = NewTree();
     T->TreeOptions()->SetSelectionOptions(T->TreeOptions()->SelectionOptions().Include(toMultiSelect));
     constexpr int Count = 20000;
