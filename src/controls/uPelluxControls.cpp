@@ -2,6 +2,7 @@
 
 #include "controls/base/uQvLocate.h"
 #include "controls/base/uSimpleTimer.h"
+#include "controls/uPelluxBoxCtrls.h"
 #include "controls/uPelluxButton.h"
 #include "controls/uPelluxCheckBox.h"
 #include "controls/uPelluxColorButton.h"
@@ -35,6 +36,7 @@ void RegisterPelluxControls() {
         RegisterPelluxToggles();
         RegisterPelluxPopupMessage();
         RegisterPelluxScrollBar();
+        RegisterPelluxBoxCtrls();
         RegisterPelluxTrees();
         RegisterQvLikeMenuDlg();
         RegisterPelluxForms();
