@@ -9,6 +9,7 @@ const std::vector<TGalleryPage>& GalleryPages() {
     static const std::vector<TGalleryPage> Pages = {
         {"controls", u"按钮 · 面板 · 标签", 620, BuildGalleryControls},
         {"shapes", u"形状 · 线条 · 徽标 · HTML 标签 · 选择与滚动", 632, BuildGalleryShapes},
+        {"lists", u"列表框 · 单选 · 多选 · 自绘", 420, BuildGalleryLists},
     };
     return Pages;
 }

@@ -8,3 +8,5 @@ class TGalleryForm;
 void BuildGalleryControls(TGalleryForm* Form);
 // Shapes, lines, markers, HTML labels, toggles and the scroll bar.
 void BuildGalleryShapes(TGalleryForm* Form);
+// List boxes: single and multiple select, and rows their owner draws.
+void BuildGalleryLists(TGalleryForm* Form);

@@ -2,6 +2,7 @@
 // documentation's picture), then every other page at 100 %.
 
 #include <algorithm>
+#include <string>
 
 #include "tour_stops.h"
 
@@ -15,11 +16,15 @@ namespace {
 
 TGalleryForm* Gallery = nullptr;
 std::vector<TCrop> GalleryCrops;
+// The page on the screen, and the pages whose picture the documentation keeps.
+std::string ShownPage;
+const char* const DocumentedPages[] = {"lists"};
 
 // Shows a page at a scale with the pointer over the control it names; the window shown
 // before is closed first.
 void ShowGallery(const TGalleryPage& Page, int PPI) {
     delete Gallery;
+    ShownPage = PPI == 96 ? Page.Name : "";
     Gallery = new TGalleryForm(MainForm, Page);
     if (PPI != 96) Gallery->ScaleForPPI(PPI);
     Gallery->Show();
@@ -31,6 +36,12 @@ void ShowGallery(const TGalleryPage& Page, int PPI) {
 // Keeps the gallery's pixels off the screen for the sheet.
 void CropGallery() {
     GalleryCrops.push_back(CropScreen(Gallery->BoundsRect()));
+}
+
+// The page on the screen under its own name, when the documentation keeps it.
+void SaveDocumentedPage() {
+    for (const char* Name : DocumentedPages)
+        if (Gallery != nullptr && ShownPage == Name) SavePicture("gallery-" + ShownPage, CropScreen(Gallery->BoundsRect()));
 }
 
 // The first page at every scale shown, stacked on a neutral ground.
@@ -67,6 +78,7 @@ std::vector<TStop> GalleryStops() {
     for (size_t I = 1; I < Pages.size(); ++I)
         Stops.push_back({std::string("gallery-") + Pages[I].Name, [I] {
                              Headless->Step([I] {
+                                 SaveDocumentedPage();
                                  if (I == 1) {
                                      CropGallery();
                                      SaveGallerySheet();
@@ -76,6 +88,7 @@ std::vector<TStop> GalleryStops() {
                          }});
     Stops.push_back({"main-after-gallery", [] {
                          Headless->Step([] {
+                             SaveDocumentedPage();
                              delete Gallery;
                              Gallery = nullptr;
                          });
