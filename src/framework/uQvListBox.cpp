@@ -183,10 +183,11 @@ int TCustomListBox::FindPrefix(int Start, std::u16string_view Prefix) const {
     if (N == 0) return -1;
     String Folded(Prefix);
     for (char16_t& C : Folded) C = Fold(C);
+    // The same code unit needs no folding: most items share most of a prefix.
     const auto Matches = [&](const String& Text) {
         if (Text.size() < Folded.size()) return false;
         for (size_t I = 0; I < Folded.size(); ++I)
-            if (Fold(Text[I]) != Folded[I]) return false;
+            if (Text[I] != Prefix[I] && Fold(Text[I]) != Folded[I]) return false;
         return true;
     };
     const int First = (Start < 0 || Start >= N) ? 0 : Start + 1;
