@@ -29,17 +29,19 @@ TPelluxListBox* GalleryList(TWinControl* Parent, int Rows, std::initializer_list
 void BuildGalleryLists(TGalleryForm* Form) {
     // Single select: more cities than rows, so the bar shows.
     TPelluxPanel* Single = GalleryCard(Form, 20, 68, 273, 330, u"单选列表");
-    TPelluxListBox* Cities = GalleryList(Single, 9, {u"北京", u"上海", u"广州", u"深圳", u"杭州", u"南京", u"成都",
-                                                     u"武汉", u"西安", u"重庆", u"天津", u"苏州", u"长沙",
-                                                     u"厦门", u"青岛"});
+    TPelluxListBox* Cities =
+        GalleryList(Single, 9,
+                    {u"北京", u"上海", u"广州", u"深圳", u"杭州", u"南京", u"成都", u"武汉", u"西安", u"重庆",
+                     u"天津", u"苏州", u"长沙", u"厦门", u"青岛"});
     Cities->SetItemIndex(4);
     GalleryNote(Single, 16, 298, u"行数不足时出现皮肤滚动条，滚轮逐行滚动。");
     Form->SetHotControl(Cities->ListBox);
 
     // Multiple select: Ctrl adds, Shift extends.
     TPelluxPanel* Multi = GalleryCard(Form, 313, 68, 273, 330, u"多选列表");
-    TPelluxListBox* Reports = GalleryList(Multi, 9, {u"销售日报", u"库存明细", u"客户档案", u"采购订单", u"财务凭证",
-                                                     u"员工考勤", u"合同台账", u"项目进度", u"售后工单"});
+    TPelluxListBox* Reports = GalleryList(Multi, 9,
+                                          {u"销售日报", u"库存明细", u"客户档案", u"采购订单", u"财务凭证",
+                                           u"员工考勤", u"合同台账", u"项目进度", u"售后工单"});
     Reports->SetMultiSelect(true);
     Reports->ListBox->SetItemSelectedColor(RGB(222, 235, 252));
     Reports->ListBox->SetItemSelectedFontColor(RGB(24, 78, 150));
@@ -55,10 +57,10 @@ void BuildGalleryLists(TGalleryForm* Form) {
         TColor Mark;
     };
     static const TEntry Entries[] = {
-        {u"待审批", u"12", RGB(243, 156, 18)}, {u"进行中", u"38", RGB(36, 104, 196)},
-        {u"已完成", u"256", RGB(46, 160, 90)}, {u"已退回", u"4", RGB(231, 76, 60)},
-        {u"草稿", u"7", RGB(150, 160, 175)},   {u"已归档", u"1024", RGB(120, 94, 190)},
-        {u"待支付", u"9", RGB(230, 126, 34)},  {u"已暂停", u"3", RGB(52, 152, 219)},
+        {u"待审批", u"12", RGB(243, 156, 18)},  {u"进行中", u"38", RGB(36, 104, 196)},
+        {u"已完成", u"256", RGB(46, 160, 90)},  {u"已退回", u"4", RGB(231, 76, 60)},
+        {u"草稿", u"7", RGB(150, 160, 175)},    {u"已归档", u"1024", RGB(120, 94, 190)},
+        {u"待支付", u"9", RGB(230, 126, 34)},   {u"已暂停", u"3", RGB(52, 152, 219)},
         {u"已取消", u"15", RGB(127, 140, 141)},
     };
     TPelluxListBox* Status = GalleryList(Drawn, 9, {});

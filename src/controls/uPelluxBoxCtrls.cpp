@@ -67,7 +67,8 @@ void TQvListBox::KeyPress(Char& Key) {
 }
 
 void TQvListBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-    if (SkinListBox != nullptr && !Survives([&] { SkinListBox->ListBoxMouseDown(Button, Shift, X, Y); })) return;
+    if (SkinListBox != nullptr && !Survives([&] { SkinListBox->ListBoxMouseDown(Button, Shift, X, Y); }))
+        return;
     TListBox::MouseDown(Button, Shift, X, Y);
 }
 
@@ -77,7 +78,8 @@ void TQvListBox::MouseMove(TShiftState Shift, int X, int Y) {
 }
 
 void TQvListBox::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-    if (SkinListBox != nullptr && !Survives([&] { SkinListBox->ListBoxMouseUp(Button, Shift, X, Y); })) return;
+    if (SkinListBox != nullptr && !Survives([&] { SkinListBox->ListBoxMouseUp(Button, Shift, X, Y); }))
+        return;
     TListBox::MouseUp(Button, Shift, X, Y);
 }
 

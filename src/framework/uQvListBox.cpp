@@ -61,7 +61,8 @@ int TListBoxStrings::Add(const String& S) {
 }
 
 void TListBoxStrings::Insert(int Index, const String& S) {
-    if (FListBox->Perform(LB_INSERTSTRING, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(&S)) == LB_ERR)
+    if (FListBox->Perform(LB_INSERTSTRING, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(&S)) ==
+        LB_ERR)
         Error(u"List index out of bounds (%d)", Index);
 }
 
@@ -171,7 +172,8 @@ int TCustomListBox::ItemAtPos(TPoint Pos, bool Existing) const {
         if (FColumns > 0) {
             const int Rows = RowsPerColumn();
             const int Row = Pos.Y / FItemHeight;
-            Index = Row < Rows ? FTopIndex + Pos.X / std::max(1, ClientWidth() / FColumns) * Rows + Row : Count();
+            Index =
+                Row < Rows ? FTopIndex + Pos.X / std::max(1, ClientWidth() / FColumns) * Rows + Row : Count();
         }
         if (Index < Count()) return Index;
     }
@@ -254,15 +256,30 @@ void TCustomListBox::WndProc(TMessage& M) {
             const int Code = LOWORD(static_cast<uintptr_t>(M.WParam));
             const int Thumb = HIWORD(static_cast<uintptr_t>(M.WParam));
             switch (Code) {
-                case SB_LINEUP: SetTopIndex(FTopIndex - Step); break;
-                case SB_LINEDOWN: SetTopIndex(FTopIndex + Step); break;
-                case SB_PAGEUP: SetTopIndex(FTopIndex - Page); break;
-                case SB_PAGEDOWN: SetTopIndex(FTopIndex + Page); break;
+                case SB_LINEUP:
+                    SetTopIndex(FTopIndex - Step);
+                    break;
+                case SB_LINEDOWN:
+                    SetTopIndex(FTopIndex + Step);
+                    break;
+                case SB_PAGEUP:
+                    SetTopIndex(FTopIndex - Page);
+                    break;
+                case SB_PAGEDOWN:
+                    SetTopIndex(FTopIndex + Page);
+                    break;
                 case SB_THUMBPOSITION:
-                case SB_THUMBTRACK: SetTopIndex(Thumb * Step); break;
-                case SB_TOP: SetTopIndex(0); break;
-                case SB_BOTTOM: SetTopIndex(Count() - 1); break;
-                default: break;
+                case SB_THUMBTRACK:
+                    SetTopIndex(Thumb * Step);
+                    break;
+                case SB_TOP:
+                    SetTopIndex(0);
+                    break;
+                case SB_BOTTOM:
+                    SetTopIndex(Count() - 1);
+                    break;
+                default:
+                    break;
             }
             return;
         }
@@ -349,11 +366,12 @@ LRESULT TCustomListBox::Message(TMessage& M) {
             const TPoint P{GET_X_LPARAM(M.LParam), GET_Y_LPARAM(M.LParam)};
             const int Index = ItemAtPos(P, true);
             const bool Outside = Index < 0;
-            const int Nearest = Outside ? std::clamp(ItemAtPos(TPoint{std::clamp(P.X, 0, std::max(0, ClientWidth() - 1)),
-                                                                       std::clamp(P.Y, 0, std::max(0, ClientHeight() - 1))},
-                                                                false),
-                                                     0, std::max(0, Count() - 1))
-                                        : Index;
+            const int Nearest =
+                Outside ? std::clamp(ItemAtPos(TPoint{std::clamp(P.X, 0, std::max(0, ClientWidth() - 1)),
+                                                      std::clamp(P.Y, 0, std::max(0, ClientHeight() - 1))},
+                                               false),
+                                     0, std::max(0, Count() - 1))
+                        : Index;
             return MAKELRESULT(Nearest, Outside ? 1 : 0);
         }
         default:
@@ -365,7 +383,8 @@ int TCustomListBox::InsertItem(int Index, const String& S) {
     FItems.insert(FItems.begin() + Index, TItem{S, nullptr});
     if (FItemIndex >= Index) ++FItemIndex;
     if (FAnchor >= Index) ++FAnchor;
-    for (auto It = std::lower_bound(FSelection.begin(), FSelection.end(), Index); It != FSelection.end(); ++It)
+    for (auto It = std::lower_bound(FSelection.begin(), FSelection.end(), Index); It != FSelection.end();
+         ++It)
         ++*It;
     Changed();
     return Index;
@@ -493,24 +512,50 @@ void TCustomListBox::KeyDown(WORD& Key, TShiftState Shift) {
     const int Bottom = FTopIndex + Rows - 1;
     int Next;
     switch (Key) {
-        case VK_UP: Next = Cur - 1; break;
-        case VK_DOWN: Next = Cur + 1; break;
-        case VK_LEFT: Next = Cur - Across; break;
-        case VK_RIGHT: Next = Cur + Across; break;
-        case VK_HOME: Next = 0; break;
-        case VK_END: Next = Count() - 1; break;
+        case VK_UP:
+            Next = Cur - 1;
+            break;
+        case VK_DOWN:
+            Next = Cur + 1;
+            break;
+        case VK_LEFT:
+            Next = Cur - Across;
+            break;
+        case VK_RIGHT:
+            Next = Cur + Across;
+            break;
+        case VK_HOME:
+            Next = 0;
+            break;
+        case VK_END:
+            Next = Count() - 1;
+            break;
         // A page key goes to the edge of the visible page first, then a page on.
-        case VK_PRIOR: Next = (Cur > FTopIndex && Cur <= Bottom) ? FTopIndex : Cur - std::max(1, Rows - 1); break;
-        case VK_NEXT: Next = (Cur >= FTopIndex && Cur < Bottom) ? Bottom : Cur + std::max(1, Rows - 1); break;
+        case VK_PRIOR:
+            Next = (Cur > FTopIndex && Cur <= Bottom) ? FTopIndex : Cur - std::max(1, Rows - 1);
+            break;
+        case VK_NEXT:
+            Next = (Cur >= FTopIndex && Cur < Bottom) ? Bottom : Cur + std::max(1, Rows - 1);
+            break;
         case VK_SPACE:
             if (FMultiSelect && Cur >= 0) UserSelect(Cur, Shift, Shift.Contains(ssCtrl));
             return;
-        default: return;
+        default:
+            return;
     }
     if (Cur < 0) Next = Key == VK_END ? Count() - 1 : (Key == VK_HOME ? 0 : FTopIndex);
     Next = std::clamp(Next, 0, Count() - 1);
     Key = 0;
     UserSelect(Next, Shift, false);
+}
+
+void TCustomListBox::KeyPress(Char& Key) {
+    const TQvAliveCheck Alive = AliveCheck();
+    TCustomControl::KeyPress(Key);
+    if (!Alive.Alive() || Key < u' ') return;
+    const int Index = FindPrefix(FItemIndex, std::u16string_view(&Key, 1));
+    Key = 0;
+    UserSelect(Index, {}, false);
 }
 
 void TCustomListBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
@@ -540,7 +585,8 @@ void TCustomListBox::MouseMove(TShiftState Shift, int X, int Y) {
         }
         if (Index >= 0 && Index != FItemIndex) {
             if (FTracking) {
-                if (!Survives([&] { UserSelect(Index, FMultiSelect ? Shift + ssShift : Shift, false); })) return;
+                if (!Survives([&] { UserSelect(Index, FMultiSelect ? Shift + ssShift : Shift, false); }))
+                    return;
             } else {
                 SetCurrent(Index);
             }
@@ -585,7 +631,8 @@ void TCustomListBox::Paint() {
     for (int I = First; I <= Last && I < Count(); ++I) {
         const TRect R = ItemRect(I);
         if (R.Left >= Client.Right) break;
-        if (R.Bottom <= Clip.Top || R.Top >= Clip.Bottom || R.Right <= Clip.Left || R.Left >= Clip.Right) continue;
+        if (R.Bottom <= Clip.Top || R.Top >= Clip.Bottom || R.Right <= Clip.Left || R.Left >= Clip.Right)
+            continue;
         DrawItem(I, R, ItemState(I));
         if (!Alive.Alive()) return;
         Below = std::max(Below, R.Bottom);

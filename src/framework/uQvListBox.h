@@ -86,6 +86,10 @@ public:
     bool HotTrack() const { return FHotTrack; }
     void SetHotTrack(bool Value) { FHotTrack = Value; }
 
+    // The width in pixels the rows are said to need (LB_SETHORIZONTALEXTENT); kept for
+    // the owner, the list scrolls no further sideways.
+    int HorizontalExtent() const { return FHorizontalExtent; }
+
     // Whole rows that fit in the client height (0 when not even one does).
     int VisibleRows() const;
     // Rows of a column in multi-column mode: the visible rows, at least one.
@@ -112,6 +116,8 @@ protected:
     // The top index and the scroll information changed.
     virtual void Scrolled() {}
     void KeyDown(WORD& Key, TShiftState Shift) override;
+    // A character jumps to the next item starting with it.
+    void KeyPress(Char& Key) override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;

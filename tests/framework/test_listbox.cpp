@@ -3,6 +3,7 @@
 // and selection by the mouse (single, multiple, hot tracking).
 
 #include <memory>
+#include <vector>
 
 #include "framework/uQvAppInit.h"
 #include "framework/uQvApplication.h"
@@ -87,13 +88,22 @@ TEST_F(ListBoxTest, PrefixSearchIgnoresCaseStartsAfterTheIndexAndWraps) {
     List->Items()->AddStrings({u"Apple", u"banana", u"Apricot", u"Ärger", u"cherry"});
     EXPECT_EQ(List->FindPrefix(-1, u"ap"), 0);
     EXPECT_EQ(List->FindPrefix(0, u"AP"), 2);
-    EXPECT_EQ(List->FindPrefix(2, u"aP"), 0);  // wraps past the end
+    EXPECT_EQ(List->FindPrefix(2, u"aP"), 0);      // wraps past the end
     EXPECT_EQ(List->FindPrefix(1, u"BANANA"), 1);  // the start item comes last
     EXPECT_EQ(List->FindPrefix(-1, u"äR"), 3);
     EXPECT_EQ(List->FindPrefix(-1, u"applesauce"), -1);
     EXPECT_EQ(List->FindPrefix(3, u"z"), -1);
     const String C = u"CH";
     EXPECT_EQ(List->Perform(LB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&C)), 4);
+    // Typing a letter goes to the next item starting with it, round the end.
+    List->SetFocus();
+    std::vector<int> Seen;
+    for (const char16_t* Letter : {u"a", u"A", u"a", u"q"}) {
+        Headless->Text(Letter);
+        RunScript();
+        Seen.push_back(List->ItemIndex());
+    }
+    EXPECT_EQ(Seen, (std::vector<int>{0, 2, 0, 0}));
 }
 
 TEST_F(ListBoxTest, RowsMeetPointsAtTheirEdgesInRowsAndColumns) {

@@ -41,7 +41,8 @@ void CropGallery() {
 // The page on the screen under its own name, when the documentation keeps it.
 void SaveDocumentedPage() {
     for (const char* Name : DocumentedPages)
-        if (Gallery != nullptr && ShownPage == Name) SavePicture("gallery-" + ShownPage, CropScreen(Gallery->BoundsRect()));
+        if (Gallery != nullptr && ShownPage == Name)
+            SavePicture("gallery-" + ShownPage, CropScreen(Gallery->BoundsRect()));
 }
 
 // The first page at every scale shown, stacked on a neutral ground.
