@@ -111,6 +111,11 @@ public:
     void SetListBoxDragCursor(TCursor Value) { ListBox->SetDragCursor(Value); }
     TPopupMenu* ListBoxPopupMenu() const { return ListBox->PopupMenu(); }
     void SetListBoxPopupMenu(TPopupMenu* Value) { ListBox->SetPopupMenu(Value); }
+    // The inner list's own drag events, read and written in place.
+    TDragDropEvent& OnListBoxDragDrop() { return ListBox->OnDragDrop; }
+    TDragOverEvent& OnListBoxDragOver() { return ListBox->OnDragOver; }
+    TStartDragEvent& OnListBoxStartDrag() { return ListBox->OnStartDrag; }
+    TEndDragEvent& OnListBoxEndDrag() { return ListBox->OnEndDrag; }
     bool Selected(int Index) const { return ListBox->Selected(Index); }
     void SetSelected(int Index, bool Value) { ListBox->SetSelected(Index, Value); }
     int SelCount() const { return ListBox->SelCount(); }
