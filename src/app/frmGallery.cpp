@@ -10,6 +10,7 @@ const std::vector<TGalleryPage>& GalleryPages() {
         {"controls", u"按钮 · 面板 · 标签", 620, BuildGalleryControls},
         {"shapes", u"形状 · 线条 · 徽标 · HTML 标签 · 选择与滚动", 632, BuildGalleryShapes},
         {"gauges", u"进度条 · 滑块 · 仪表盘 · 环形进度", 720, BuildGalleryGauges},
+        {"lists", u"列表框 · 单选 · 多选 · 自绘", 420, BuildGalleryLists},
     };
     return Pages;
 }

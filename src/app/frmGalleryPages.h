@@ -10,3 +10,5 @@ void BuildGalleryControls(TGalleryForm* Form);
 void BuildGalleryShapes(TGalleryForm* Form);
 // Progress bars, sliders, speedometers and the circle progress.
 void BuildGalleryGauges(TGalleryForm* Form);
+// List boxes: single and multiple select, and rows their owner draws.
+void BuildGalleryLists(TGalleryForm* Form);

@@ -2,6 +2,7 @@
 
 #include "controls/base/uQvLocate.h"
 #include "controls/base/uSimpleTimer.h"
+#include "controls/uPelluxBoxCtrls.h"
 #include "controls/uPelluxButton.h"
 #include "controls/uPelluxCircleProgress.h"
 #include "controls/uPelluxCheckBox.h"
@@ -41,6 +42,7 @@ void RegisterPelluxControls() {
         RegisterPelluxProgressBar();
         RegisterPelluxSpeedometer();
         RegisterPelluxCircleProgress();
+        RegisterPelluxBoxCtrls();
         RegisterPelluxTrees();
         RegisterQvLikeMenuDlg();
         RegisterPelluxForms();

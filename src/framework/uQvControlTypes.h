@@ -124,6 +124,10 @@ enum TControlStateItem {
 };
 using TControlState = TSet<TControlStateItem>;
 
+// How an owner-drawn item (a menu item, a list row) is to look.
+enum TOwnerDrawStateItem { odSelected, odGrayed, odDisabled, odChecked, odFocused, odDefault, odHotLight, odInactive };
+using TOwnerDrawState = TSet<TOwnerDrawStateItem>;
+
 // ---- Input ----------------------------------------------------------------------------
 
 enum TMouseButton { mbLeft, mbRight, mbMiddle };

@@ -2,6 +2,7 @@
 
 #include "framework/uQvControlClasses.h"
 #include "framework/uQvForms.h"
+#include "framework/uQvListBox.h"
 #include "framework/uQvRegistry.h"
 #include "framework/uQvStdCtrls.h"
 #include "framework/uQvTimer.h"
@@ -44,4 +45,5 @@ void RegisterQvForms() {
         .Prop(u"Enabled", &TTimer::Enabled, &TTimer::SetEnabled, true)
         .Prop(u"Interval", &TTimer::Interval, &TTimer::SetInterval, 1000);
     RegisterQvStdCtrls();
+    RegisterQvListBox();
 }

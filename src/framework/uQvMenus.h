@@ -25,8 +25,6 @@ class TMenu;
 enum TMenuItemAutoFlag { maAutomatic, maManual, maParent };
 enum TMenuAutoFlag { maAutomaticMenu = maAutomatic, maManualMenu = maManual };
 enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
-enum TOwnerDrawStateItem { odSelected, odGrayed, odDisabled, odChecked, odFocused, odDefault, odHotLight, odInactive };
-using TOwnerDrawState = TSet<TOwnerDrawStateItem>;
 
 using TMenuMeasureItemEvent = std::function<void(TObject* Sender, TCanvas* ACanvas, int& Width, int& Height)>;
 using TAdvancedMenuDrawItemEvent =

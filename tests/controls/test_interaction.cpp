@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/uPelluxBoxCtrls.h"
 #include "controls/uPelluxButton.h"
 #include "controls/uPelluxCheckBox.h"
 #include "controls/uPelluxHtmlLabel.h"
@@ -101,6 +102,13 @@ std::vector<TFreeCase> Cases() {
             Hook(S, F);
         };
     };
+    using LB = TPelluxListBox;
+    const auto Rows = [](std::function<void(LB*, const TFree&)> Hook) {
+        return [Hook](LB* L, const TFree& F) {
+            for (int I = 0; I < 12; ++I) L->Items()->Add(u"row");
+            Hook(L, F);
+        };
+    };
     return {
         {"button enter", With<Btn>(B, OnEnter<Btn>()), TScript::Enter},
         {"button leave", With<Btn>(B, OnLeave<Btn>()), TScript::Leave},
@@ -150,6 +158,28 @@ std::vector<TFreeCase> Cases() {
         {"tree enter", With<TPelluxStringTree>(Wide, OnEnter<TPelluxStringTree>()), TScript::Enter},
         {"tree move", With<TPelluxStringTree>(Wide, OnMove<TPelluxStringTree>()), TScript::Move},
         {"tree down", With<TPelluxStringTree>(Wide, OnDown<TPelluxStringTree>()), TScript::Press},
+        {"list box down", With<LB>(Wide, Rows([](LB* L, const TFree& F) {
+                                       L->OnListBoxMouseDown = [F](TObject* S, TMouseButton, TShiftState, int, int) {
+                                           F(S);
+                                       };
+                                   })),
+         TScript::Press},
+        {"list box move", With<LB>(Wide, Rows([](LB* L, const TFree& F) {
+                                       L->OnListBoxMouseMove = [F](TObject* S, TShiftState, int, int) { F(S); };
+                                   })),
+         TScript::Move},
+        {"list box up", With<LB>(Wide, Rows([](LB* L, const TFree& F) {
+                                     L->OnListBoxMouseUp = [F](TObject* S, TMouseButton, TShiftState, int, int) {
+                                         F(S);
+                                     };
+                                 })),
+         TScript::Click},
+        {"list box click", With<LB>(Wide, Rows([](LB* L, const TFree& F) { L->OnListBoxClick = F; })),
+         TScript::Click},
+        {"list box bar change", With<LB>(Wide, Rows([](LB* L, const TFree& F) {
+                                             L->ScrollBar->OnChange = [F, L](TObject*) { F(L); };
+                                         })),
+         TScript::Press, TPoint{190, 90}},
     };
 }
 

@@ -1,13 +1,20 @@
-# Runs the tour into a fresh folder and checks that every screenshot it names exists.
+# Runs the tour into a fresh folder and checks that every screenshot it names exists: the
+# numbered shots by their name whatever their number (pages and stops come and go), and the
+# documentation's pictures by their exact name.
 file(REMOVE_RECURSE "${OUT}")
 execute_process(COMMAND "${TOUR}" "${OUT}" RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "varnoth-tour failed (${rc}): ${err}")
 endif()
-foreach(name 01-splash 02-login 03-main 04-message-box 06-popup-menu 08-gallery 09-gallery-150 gallery-controls 10-gallery-shapes
-                11-gallery-gauges gallery-shapes gallery-gauges 13-menus menus-and-border 15-popup-messages 16-message-question 18-message-warning
-                gallery-messages
-                tree-grid main-window-100 main-window-100-max main-window-150 main-window-150-max main-window-scheme)
+foreach(shot splash login main message-box popup-menu gallery gallery-150 gallery-shapes gallery-gauges gallery-lists
+             menus popup-messages message-question message-warning tree-grid)
+  file(GLOB found "${OUT}/[0-9][0-9]-${shot}.png")
+  if(NOT found)
+    message(FATAL_ERROR "missing the shot ${shot}; the tour wrote:\n${out}")
+  endif()
+endforeach()
+foreach(name gallery-controls gallery-shapes gallery-gauges gallery-lists menus-and-border gallery-messages
+             main-window-100 main-window-100-max main-window-150 main-window-150-max main-window-scheme)
   if(NOT EXISTS "${OUT}/${name}.png")
     message(FATAL_ERROR "missing ${name}.png; the tour wrote:\n${out}")
   endif()
