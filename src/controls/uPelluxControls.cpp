@@ -12,6 +12,8 @@
 #include "controls/uPelluxPopupMessage.h"
 #include "controls/uPelluxScrollBar.h"
 #include "controls/uPelluxShape.h"
+#include "controls/uPelluxTabset.h"
+#include "controls/uPelluxToolbar.h"
 #include "controls/uPelluxTree.h"
 #include "controls/uQvLikeMenuDlg.h"
 #include "forms/uPelluxFormClasses.h"
@@ -35,6 +37,8 @@ void RegisterPelluxControls() {
         RegisterPelluxToggles();
         RegisterPelluxPopupMessage();
         RegisterPelluxScrollBar();
+        RegisterPelluxToolbars();
+        RegisterPelluxTabsets();
         RegisterPelluxTrees();
         RegisterQvLikeMenuDlg();
         RegisterPelluxForms();
