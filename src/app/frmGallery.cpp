@@ -9,6 +9,7 @@ const std::vector<TGalleryPage>& GalleryPages() {
     static const std::vector<TGalleryPage> Pages = {
         {"controls", u"按钮 · 面板 · 标签", 620, BuildGalleryControls},
         {"shapes", u"形状 · 线条 · 徽标 · HTML 标签 · 选择与滚动", 632, BuildGalleryShapes},
+        {"toolbars", u"工具栏 · 竖排工具栏 · 标签栏", 640, BuildGalleryToolbars},
     };
     return Pages;
 }

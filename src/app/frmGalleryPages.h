@@ -8,3 +8,5 @@ class TGalleryForm;
 void BuildGalleryControls(TGalleryForm* Form);
 // Shapes, lines, markers, HTML labels, toggles and the scroll bar.
 void BuildGalleryShapes(TGalleryForm* Form);
+// Toolbars in rows and columns, and tab sets.
+void BuildGalleryToolbars(TGalleryForm* Form);

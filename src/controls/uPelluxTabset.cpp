@@ -159,7 +159,8 @@ void TPelluxCustomTabset::StartTabDrag(int Index, int X, int Y) {
     const TRect R = Item->Rect();
     FDragPicture.SetSize(std::max(R.Width(), 0), std::max(R.Height(), 0));
     FDragPicture.Draw(0, 0, R, Buffer());
-    FDragHotSpot = TPoint{X - R.Left, Y - R.Top};
+    // The picture keeps the point the tab was taken by under the pointer.
+    FDragHotSpot = TPoint{FOldMouseDownPt.X - R.Left, FOldMouseDownPt.Y - R.Top};
     FDragItemIndex = Index;
     FSourceDragToolbarItem = Item;
     Item->SetVisible(false);
