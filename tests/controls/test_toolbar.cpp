@@ -8,6 +8,7 @@
 #include "controls/uPelluxToolbar.h"
 #include "controls/pellux_fixture.h"
 #include "framework/uQvActnList.h"
+#include "framework/uQvHints.h"
 #include "framework/uQvImgList.h"
 #include "framework/uQvMenus.h"
 
@@ -226,14 +227,24 @@ TEST_F(ToolbarTest, ScrollingBackPastTheStartStopsThereAndTheHeldButtonSteps) {
     TPelluxToolbar* T = NewToolbar(6);
     ASSERT_TRUE(T->Layout().ScrollEnabled);
     EXPECT_FALSE(T->Layout().BackEnabled);
+    const auto BackPixels = [&] {
+        ProcessMessages();
+        const TRect B = T->BackButtonRect();
+        std::vector<uint32_t> P;
+        for (int Y = B.Top; Y < B.Bottom; ++Y)
+            for (int X = B.Left; X < B.Right; ++X) P.push_back(At(T, X, Y));
+        return P;
+    };
     T->SetScrollSize(10);
     T->ScrollFront();
     EXPECT_EQ(T->DispOffset().X, -10);
+    const std::vector<uint32_t> Enabled = BackPixels();
     T->SetScrollSize(15);
     T->ScrollBack();
     // The step may pass the start by less than one step; the back button is then off.
     EXPECT_EQ(T->DispOffset().X, 5);
     EXPECT_FALSE(T->Layout().BackEnabled);
+    EXPECT_NE(BackPixels(), Enabled);
     T->ScrollBack();
     EXPECT_EQ(T->DispOffset().X, 5);
     // Held, the front button steps every 10 ms until the items end.
@@ -349,6 +360,35 @@ TEST_F(ToolbarTest, AnItemFreedByItsOwnClickIsNotReported) {
     ReleaseAt(T, Centre(T, 0));
     EXPECT_TRUE(Clicks.empty());
     EXPECT_EQ(T->Items()->Count(), 1);
+}
+
+TEST_F(ToolbarTest, APendingResizeShowsTheLastPictureUntilItsRefresh) {
+    TPelluxToolbar* T = NewToolbar(2);
+    T->SetButtonWidth(0);
+    Wait(20);
+    // Between the two items now; inside the first once the items share the new width.
+    const uint32_t Gap = At(T, 104, 26);
+    const int Builds = T->ButtonImageBuilds();
+    T->SetWidth(400);
+    ProcessMessages();
+    EXPECT_EQ(At(T, 104, 26), Gap);
+    EXPECT_EQ(T->ButtonImageBuilds(), Builds);
+    Wait(20);
+    EXPECT_NE(At(T, 104, 26), Gap);
+    EXPECT_GT(T->ButtonImageBuilds(), Builds);
+}
+
+TEST_F(ToolbarTest, EachItemShowsItsOwnHint) {
+    TPelluxToolbar* T = NewToolbar(2);
+    T->SetHint(u"工具栏");
+    T->Items()->Items(1)->SetHint(u"第二项|说明");
+    MoveTo(T, Centre(T, 1).X, Centre(T, 1).Y);
+    THintInfo Info;
+    Info.HintStr = T->Hint();
+    T->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&Info));
+    EXPECT_EQ(Info.HintStr, u"第二项");
+    // Another item starts the hint over.
+    EXPECT_EQ(Info.CursorRect, T->Items()->Items(1)->Rect());
 }
 
 TEST_F(ToolbarTest, TheButtonBackgroundsAreBuiltOnceForEveryItem) {
