@@ -106,41 +106,6 @@ void TPelluxCustomToolbar::SetImages(TCustomImageList* Value) {
     Invalidate();
 }
 
-void TPelluxCustomToolbar::SetButtonWidth(int Value) {
-    if (FButtonWidth == Value) return;
-    FButtonWidth = Value;
-    ArrangeItems(false);
-    Invalidate();
-}
-
-void TPelluxCustomToolbar::SetButtonHeight(int Value) {
-    if (FButtonHeight == Value) return;
-    FButtonHeight = Value;
-    ArrangeItems(false);
-    Invalidate();
-}
-
-void TPelluxCustomToolbar::SetSpaceSize(int Value) {
-    if (FSpaceSize == Value) return;
-    FSpaceSize = Value;
-    ArrangeItems(false);
-    Invalidate();
-}
-
-void TPelluxCustomToolbar::SetMultiLine(bool Value) {
-    if (FMultiLine == Value) return;
-    FMultiLine = Value;
-    ArrangeItems(false);
-    Invalidate();
-}
-
-void TPelluxCustomToolbar::SetAutoButtonWidth(bool Value) {
-    if (FAutoButtonWidth == Value) return;
-    FAutoButtonWidth = Value;
-    ArrangeItems(false);
-    Invalidate();
-}
-
 void TPelluxCustomToolbar::SetAllowArrowKeys(bool Value) {
     FAllowArrowKeys = Value;
     SetTabStop(Value);
@@ -191,15 +156,13 @@ void TPelluxCustomToolbar::ItemsChanged(TCollectionItem*) {
 
 void TPelluxCustomToolbar::ItemDeleting(TPelluxToolbarItem* Item) {
     if (FDestroying) return;
-    const int Index = Item->Index();
     // A press or hover on the leaving item must not end on whatever takes its place.
     PressMachine().Cancel();
     FHotItemIndex = -1;
+    // The focus follows its item (ItemsChanged); a leaving focus item takes it along.
     if (Item == FFocusItem) {
         FFocusItem = nullptr;
         FFocusItemIndex = -1;
-    } else if (FFocusItem == nullptr && Index >= 0 && Index < FFocusItemIndex) {
-        --FFocusItemIndex;
     }
     const int Along = FMultiLine ? FOffset.Y : FOffset.X;
     if (Along < 0) {

@@ -47,16 +47,16 @@ public:
     void SetButtonImage(const TPngPictures* Value) { FButtonImage->Assign(Value); }
     // 0 shares the toolbar's width equally among the visible items.
     int ButtonWidth() const { return FButtonWidth; }
-    void SetButtonWidth(int Value);
+    void SetButtonWidth(int Value) { Relayout(FButtonWidth, Value); }
     int ButtonHeight() const { return FButtonHeight; }
-    void SetButtonHeight(int Value);
+    void SetButtonHeight(int Value) { Relayout(FButtonHeight, Value); }
     int SpaceSize() const { return FSpaceSize; }
-    void SetSpaceSize(int Value);
+    void SetSpaceSize(int Value) { Relayout(FSpaceSize, Value); }
     bool MultiLine() const { return FMultiLine; }
-    void SetMultiLine(bool Value);
+    void SetMultiLine(bool Value) { Relayout(FMultiLine, Value); }
     // In a row, each item as wide as its caption.
     bool AutoButtonWidth() const { return FAutoButtonWidth; }
-    void SetAutoButtonWidth(bool Value);
+    void SetAutoButtonWidth(bool Value) { Relayout(FAutoButtonWidth, Value); }
     TQvOffset* TextOffset() const { return FTextOffset.get(); }
     void SetTextOffset(const TQvOffset* Value) { FTextOffset->Assign(Value); }
     int MarginSize() const { return FMarginSize; }
@@ -155,6 +155,14 @@ protected:
 
 private:
     friend class TPelluxToolbarItems;
+    // Stores a value the layout depends on, lays out again and repaints.
+    template <typename V>
+    void Relayout(V& Field, const V& Value) {
+        if (Field == Value) return;
+        Field = Value;
+        ArrangeItems(false);
+        Invalidate();
+    }
     friend class TPelluxToolbarItem;
     void ItemsChanged(TCollectionItem* Item);
     void ItemAdded();
