@@ -11,6 +11,7 @@ const std::vector<TGalleryPage>& GalleryPages() {
         {"shapes", u"形状 · 线条 · 徽标 · HTML 标签 · 选择与滚动", 632, BuildGalleryShapes},
         {"gauges", u"进度条 · 滑块 · 仪表盘 · 环形进度", 720, BuildGalleryGauges},
         {"lists", u"列表框 · 单选 · 多选 · 自绘", 420, BuildGalleryLists},
+        {"toolbars", u"工具栏 · 竖排工具栏 · 标签栏", 640, BuildGalleryToolbars},
     };
     return Pages;
 }

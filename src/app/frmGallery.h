@@ -33,7 +33,19 @@ public:
     // The control the tour hovers to show a hot look (the page names it), or nullptr.
     TControl* HotControl() const { return FHotControl; }
     void SetHotControl(TControl* Control) { FHotControl = Control; }
+    // A drag the tour shows in progress: pressed at From and moved to To (client points of
+    // the control), or nullptr.
+    TControl* DragControl() const { return FDragControl; }
+    TPoint DragFrom() const { return FDragFrom; }
+    TPoint DragTo() const { return FDragTo; }
+    void SetDragPose(TControl* Control, TPoint From, TPoint To) {
+        FDragControl = Control;
+        FDragFrom = From;
+        FDragTo = To;
+    }
 
 private:
     TControl* FHotControl = nullptr;
+    TControl* FDragControl = nullptr;
+    TPoint FDragFrom, FDragTo;
 };

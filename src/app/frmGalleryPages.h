@@ -12,3 +12,5 @@ void BuildGalleryShapes(TGalleryForm* Form);
 void BuildGalleryGauges(TGalleryForm* Form);
 // List boxes: single and multiple select, and rows their owner draws.
 void BuildGalleryLists(TGalleryForm* Form);
+// Toolbars in rows and columns, and tab sets.
+void BuildGalleryToolbars(TGalleryForm* Form);

@@ -16,6 +16,8 @@
 #include "controls/uPelluxScrollBar.h"
 #include "controls/uPelluxShape.h"
 #include "controls/uPelluxSpeedometer.h"
+#include "controls/uPelluxTabset.h"
+#include "controls/uPelluxToolbar.h"
 #include "controls/uPelluxTree.h"
 #include "controls/uQvLikeMenuDlg.h"
 #include "forms/uPelluxFormClasses.h"
@@ -43,6 +45,8 @@ void RegisterPelluxControls() {
         RegisterPelluxSpeedometer();
         RegisterPelluxCircleProgress();
         RegisterPelluxBoxCtrls();
+        RegisterPelluxToolbars();
+        RegisterPelluxTabsets();
         RegisterPelluxTrees();
         RegisterQvLikeMenuDlg();
         RegisterPelluxForms();

@@ -199,33 +199,10 @@ void TPelluxBorderPanel::MouseLeft() {
 
 // ---- registration ---------------------------------------------------------------------
 
-namespace {
-
-template <typename T>
-TClassBuilder<T>& PublishPanel(TClassBuilder<T>& B) {
-    return B.Prop(u"Alpha", &T::Alpha, &T::SetAlpha, uint8_t{192})
-        .Prop(u"BorderSides", &T::BorderSides, &T::SetBorderSides, TSides{sdLeft, sdTop, sdRight, sdBottom})
-        .Color(u"BorderColor", &T::BorderColor, &T::SetBorderColor, RGB(186, 203, 217))
-        .Prop(u"BorderAlpha", &T::BorderAlpha, &T::SetBorderAlpha, uint8_t{255})
-        .Prop(u"DoubleBorder", &T::DoubleBorder, &T::SetDoubleBorder, true)
-        .Prop(u"CaptionVisible", &T::CaptionVisible, &T::SetCaptionVisible, false)
-        .Prop(u"BackgroundFillType", &T::BackgroundFillType, &T::SetBackgroundFillType, ftNormal)
-        .Prop(u"BackgroundImage", &T::BackgroundImage, &T::SetBackgroundImage, String())
-        .Prop(u"BackgroundOffsetX", &T::BackgroundOffsetX, &T::SetBackgroundOffsetX, 0)
-        .Prop(u"BackgroundOffsetY", &T::BackgroundOffsetY, &T::SetBackgroundOffsetY, 0)
-        .Prop(u"GradientDirection", &T::GradientDirection, &T::SetGradientDirection, gdVertical)
-        .Prop(u"GradientAlign", &T::GradientAlign, &T::SetGradientAlign, gaCenter)
-        .Prop(u"GradientSize", &T::GradientSize, &T::SetGradientSize, 60)
-        .Color(u"GradientStartColor", &T::GradientStartColor, &T::SetGradientStartColor, RGB(70, 196, 255))
-        .Color(u"GradientEndColor", &T::GradientEndColor, &T::SetGradientEndColor, RGB(243, 248, 253));
-}
-
-}  // namespace
-
 void RegisterPelluxPanels() {
     RegisterClass<TPelluxCustomPanel, TCustomControl>(u"TPelluxCustomPanel");
     auto Panel = RegisterClass<TPelluxPanel, TPelluxCustomPanel>(u"TPelluxPanel");
-    PublishPanel(Panel);
+    PublishPelluxPanel(Panel);
     auto Border = RegisterClass<TPelluxBorderPanel, TPelluxPanel>(u"TPelluxBorderPanel");
     Border.Prop(u"ActiveHotFrame", &TPelluxBorderPanel::ActiveHotFrame, &TPelluxBorderPanel::SetActiveHotFrame, true)
         .Prop(u"BorderEffectNormal", &TPelluxBorderPanel::BorderEffectNormal,

@@ -10,6 +10,7 @@
 #include "controls/uPelluxLabel.h"
 #include "controls/uPelluxProgressBar.h"
 #include "controls/uPelluxScrollBar.h"
+#include "controls/uPelluxTabset.h"
 #include "controls/uPelluxControls.h"
 #include "framework/uQvAppInit.h"
 #include "framework/uQvApplication.h"
@@ -83,7 +84,9 @@ TEST_F(GalleryTest, PressLeaveReturnAndReleaseOnEveryClickableControl) {
         SCOPED_TRACE(Page.Name);
         auto* Gallery = new TGalleryForm(nullptr, Page);
         Gallery->Show();
-        ProcessMessages();
+        // Past the delayed refresh of controls that start with one (their first full paint
+        // measures automatic widths).
+        Wait(20);
         // The header's corner: on the gallery, off every control that can be pressed.
         const TPoint Away = Gallery->ClientToScreen(TPoint{890, 8});
         const auto Go = [&](TPoint P) {
@@ -135,6 +138,38 @@ TEST_F(GalleryTest, PressLeaveReturnAndReleaseOnEveryClickableControl) {
                 Button(false);
                 EXPECT_FALSE(Slider->Sliding());
                 ++Tried;
+                continue;
+            }
+            if (auto* Bar = dynamic_cast<TPelluxCustomToolbar*>(C)) {
+                // Every button item clicks once when enabled (a tab that may be dragged is
+                // only clicked: pulled away it would move).
+                const auto* Tabs = dynamic_cast<TPelluxCustomTabset*>(Bar);
+                const bool Drags = Tabs != nullptr && Tabs->AllowDragTab();
+                std::vector<int> Clicked, Expected;
+                Bar->OnItemClick = [&Clicked](TObject*, int I) { Clicked.push_back(I); };
+                for (int I = 0; I < Bar->Items()->Count(); ++I) {
+                    const TPelluxToolbarItem* Item = Bar->Items()->Items(I);
+                    // Left of the menu zone, close button and scroll buttons, inside the bar.
+                    const TPoint In{Item->Rect().Left + 6, Item->Rect().Bottom - 6};
+                    const bool Covered = Bar->Layout().ScrollEnabled &&
+                                         (PtInRect(Bar->BackButtonRect(), In) || PtInRect(Bar->FrontButtonRect(), In));
+                    if (!Item->Visible() || Item->Kind() != tkButton || Item->DropdownMenu() != nullptr ||
+                        !PtInRect(Bar->ClientRect(), In) || Covered)
+                        continue;
+                    const TPoint On = Bar->ClientToScreen(In);
+                    Go(On);
+                    Button(true);
+                    if (!Drags) {
+                        Go(Away);
+                        Go(On);
+                    }
+                    Button(false);
+                    Go(Away);
+                    if (Item->Enabled()) Expected.push_back(I);
+                    ++Tried;
+                }
+                Bar->OnItemClick = nullptr;
+                EXPECT_EQ(Clicked, Expected);
                 continue;
             }
             auto* Push = dynamic_cast<TPelluxCustomButton*>(C);

@@ -14,6 +14,7 @@
 #include "controls/uPelluxPanel.h"
 #include "controls/uPelluxProgressBar.h"
 #include "controls/uPelluxScrollBar.h"
+#include "controls/uPelluxTabset.h"
 #include "controls/uPelluxTree.h"
 #include "controls/pellux_fixture.h"
 
@@ -109,7 +110,47 @@ std::vector<TFreeCase> Cases() {
             Hook(L, F);
         };
     };
+    // One item filling the bar, so the centre is on it.
+    const auto Bar1 = [](std::function<void(TPelluxToolbar*, const TFree&)> Hook) {
+        return [Hook](TPelluxToolbar* T, const TFree& F) {
+            T->SetAlign(alNone);
+            T->SetBoundsRect(Rect(20, 20, 220, 120));
+            T->SetButtonWidth(0);
+            T->Items()->Add();
+            Hook(T, F);
+        };
+    };
+    const auto Tabs = [](std::function<void(TPelluxTabset*, const TFree&)> Hook) {
+        return [Hook](TPelluxTabset* T, const TFree& F) {
+            T->SetAlign(alNone);
+            T->SetBoundsRect(Rect(20, 20, 220, 58));
+            T->Items()->Add();
+            T->SetCloseButtonVisible(true);
+            Hook(T, F);
+        };
+    };
+    using TB = TPelluxToolbar;
+    using TS = TPelluxTabset;
     return {
+        {"toolbar item click",
+         With<TB>(Wide, Bar1([](TB* T, const TFree& F) { T->OnItemClick = [F](TObject* S, int) { F(S); }; })),
+         TScript::Click},
+        {"toolbar item down",
+         With<TB>(Wide, Bar1([](TB* T, const TFree& F) { T->OnItemDown = [F, T](TObject*, int) { F(T); }; })),
+         TScript::Press},
+        {"toolbar item's own click", With<TB>(Wide, Bar1([](TB* T, const TFree& F) {
+                                                  T->Items()->Items(0)->OnClick = [F, T](TObject*) { F(T); };
+                                              })),
+         TScript::Click},
+        {"toolbar focus change",
+         With<TB>(Wide, Bar1([](TB* T, const TFree& F) { T->OnItemFocusChanged = F; })), TScript::Press},
+        {"tab set close button", With<TS>(Wide, Tabs([](TS* T, const TFree& F) {
+                                              T->OnCloseButtonClick = [F](TObject* S, int) { F(S); };
+                                          })),
+         TScript::Click, TPoint{100, 9}},
+        {"tab set tab click",
+         With<TS>(Wide, Tabs([](TS* T, const TFree& F) { T->OnItemClick = [F](TObject* S, int) { F(S); }; })),
+         TScript::Click, TPoint{40, 19}},
         {"button enter", With<Btn>(B, OnEnter<Btn>()), TScript::Enter},
         {"button leave", With<Btn>(B, OnLeave<Btn>()), TScript::Leave},
         {"button move", With<Btn>(B, OnMove<Btn>()), TScript::Move},

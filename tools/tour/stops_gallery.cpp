@@ -1,5 +1,6 @@
 // The tour's gallery stops: the first page at 100 % and 150 % (their sheet is the
-// documentation's picture), then every other page at 100 % (each also cut out alone).
+// documentation's picture), then every other page at 100 %, each also kept alone as
+// gallery-<name>; a page that names a drag is shot with that drag in progress.
 
 #include <algorithm>
 
@@ -8,6 +9,7 @@
 #include "app/frmGallery.h"
 #include "app/frmMain.h"
 #include "framework/uQvControlFind.h"
+#include "platform/uQvInput.h"
 
 namespace tour {
 
@@ -15,6 +17,34 @@ namespace {
 
 TGalleryForm* Gallery = nullptr;
 std::vector<TCrop> GalleryCrops;
+// The page shown alone (kept by name once shot) and whether its drag holds the button.
+const TGalleryPage* Alone = nullptr;
+bool Posed = false;
+
+// Keeps the page shown alone under its name and lets go of its drag.
+void LeaveAlonePage() {
+    if (Alone != nullptr && Gallery != nullptr)
+        SavePicture(std::string("gallery-") + Alone->Name, CropScreen(Gallery->BoundsRect()));
+    Alone = nullptr;
+    if (Posed) QvInputMouseButton(TQvButton::Left, false);
+    Posed = false;
+}
+
+// The page's drag, one step of input at a time (moves in one step would merge): pressed
+// at its start, pulled half-way (the drag begins), then to its end (its picture follows).
+void PoseDrag(int Stage) {
+    TControl* C = Gallery != nullptr ? Gallery->DragControl() : nullptr;
+    if (C == nullptr) return;
+    const TPoint From = Gallery->DragFrom(), To = Gallery->DragTo();
+    const TPoint Local = Stage == 0   ? From
+                         : Stage == 1 ? TPoint{(From.X + To.X) / 2, (From.Y + To.Y) / 2}
+                                      : To;
+    const TPoint P = C->ClientToScreen(Local);
+    QvInputMouseMove(POINT{P.X, P.Y});
+    if (Stage != 0) return;
+    QvInputMouseButton(TQvButton::Left, true);
+    Posed = true;
+}
 
 // Shows a page at a scale with the pointer over the control it names; the window shown
 // before is closed first.
@@ -31,12 +61,6 @@ void ShowGallery(const TGalleryPage& Page, int PPI) {
 // Keeps the gallery's pixels off the screen for the sheet.
 void CropGallery() {
     GalleryCrops.push_back(CropScreen(Gallery->BoundsRect()));
-}
-
-// The page shown now, cut from the screen under its own name (the documentation's picture
-// of every page after the first).
-void SaveGalleryPage(const TGalleryPage& Page) {
-    SavePicture(std::string("gallery-") + Page.Name, CropScreen(Gallery->BoundsRect()));
 }
 
 // The first page at every scale shown, stacked on a neutral ground.
@@ -76,15 +100,19 @@ std::vector<TStop> GalleryStops() {
                                  if (I == 1) {
                                      CropGallery();
                                      SaveGallerySheet();
-                                 } else {
-                                     SaveGalleryPage(GalleryPages()[I - 1]);
                                  }
+                                 LeaveAlonePage();
                                  ShowGallery(GalleryPages()[I], 96);
+                                 Alone = &GalleryPages()[I];
                              });
+                             // Once the window has shown itself (its first-show fade).
+                             Headless->Delay(100);
+                             for (int Stage = 0; Stage < 3; ++Stage)
+                                 Headless->Step([Stage] { PoseDrag(Stage); });
                          }});
     Stops.push_back({"main-after-gallery", [] {
                          Headless->Step([] {
-                             if (GalleryPages().size() > 1) SaveGalleryPage(GalleryPages().back());
+                             LeaveAlonePage();
                              delete Gallery;
                              Gallery = nullptr;
                          });
