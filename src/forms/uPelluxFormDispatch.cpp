@@ -144,6 +144,9 @@ void TPelluxForm::WMSize(TMessage& M) {
     FRgnChanged = true;
     if (HWND H = Wnd()) SetTimer(H, SkinTimerNCPaint, 50, nullptr);
     if (FImageBorder != nullptr) FImageBorder->SetBoundsWithForm();
+    // However the window got minimized (its button, the window manager, a dock), the border
+    // goes with it at once; no poll of the minimized state keeps an idle form awake.
+    if (M.WParam == SIZE_MINIMIZED && FImageBorder != nullptr && Iconic()) FImageBorder->Minimizing();
     // However the window left its minimized state (window manager, SW_RESTORE, WindowState),
     // the form must not stay hidden at alpha 0.
     if (M.WParam != SIZE_MINIMIZED && (FFormState & QvFormMinimizing) && !Iconic()) Restoring();
@@ -365,9 +368,6 @@ void TPelluxForm::WMTimer(TMessage& M) {
             KillTimer(H, SkinTimerNextMenu);
             FMainMenu->OpenNext();
             return;
-        case SkinTimerMinimized:
-            if (FImageBorder != nullptr && Iconic()) FImageBorder->Minimizing();
-            return;
         default:
             return PassOn(M);
     }
@@ -432,7 +432,6 @@ void TPelluxForm::CMShowingChanged(TMessage& M) {
         F->SetAlphaBlend(true);
         F->SetAlphaBlendValue(0);
         FFixedStartFlash = true;
-        if (FImageBorder != nullptr) SetTimer(H, SkinTimerMinimized, 500, nullptr);
     }
     PassOn(M);
     if (!Alive.Alive() || !F->HandleAllocated() || !IsWindowVisible(F->Handle())) return;

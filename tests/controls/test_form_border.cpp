@@ -136,8 +136,9 @@ TEST_F(FormBorderTest, SidesShowTheImageAroundTheFormAndFollowIt) {
     EXPECT_EQ(WindowRect(Side(mpflTop)), Bounds(292, 192, 516, 13));
     ExpectBehind(F, 255);
 
+    // Minimized, the border goes at once: no poll of the form's state runs.
     SendMessage(F->Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
-    Wait(600);
+    ProcessMessages();
     EXPECT_FALSE(Border->Shown());
     EXPECT_EQ(QvDescribeTopLevel(Side(mpflLeft)).Alpha, 0);
     SendMessage(F->Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
