@@ -12,6 +12,7 @@ const std::vector<TGalleryPage>& GalleryPages() {
         {"gauges", u"进度条 · 滑块 · 仪表盘 · 环形进度", 720, BuildGalleryGauges},
         {"lists", u"列表框 · 单选 · 多选 · 自绘", 420, BuildGalleryLists},
         {"toolbars", u"工具栏 · 竖排工具栏 · 标签栏", 640, BuildGalleryToolbars},
+        {"edits", u"编辑框 · 内嵌项目 · 气泡提示", 654, BuildGalleryEdits},
     };
     return Pages;
 }

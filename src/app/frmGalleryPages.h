@@ -14,3 +14,5 @@ void BuildGalleryGauges(TGalleryForm* Form);
 void BuildGalleryLists(TGalleryForm* Form);
 // Toolbars in rows and columns, and tab sets.
 void BuildGalleryToolbars(TGalleryForm* Form);
+// Skinned edits: plain, with items, read-only, disabled, filtered, and balloon tips.
+void BuildGalleryEdits(TGalleryForm* Form);

@@ -7,6 +7,7 @@
 #include "controls/uPelluxCircleProgress.h"
 #include "controls/uPelluxCheckBox.h"
 #include "controls/uPelluxColorButton.h"
+#include "controls/uPelluxEdit.h"
 #include "controls/uPelluxHtmlLabel.h"
 #include "controls/uPelluxLabel.h"
 #include "controls/uPelluxMessageBoxStyle.h"
@@ -47,6 +48,7 @@ void RegisterPelluxControls() {
         RegisterPelluxBoxCtrls();
         RegisterPelluxToolbars();
         RegisterPelluxTabsets();
+        RegisterPelluxEdit();
         RegisterPelluxTrees();
         RegisterQvLikeMenuDlg();
         RegisterPelluxForms();

@@ -1,5 +1,6 @@
 #include "controls/uPelluxTree.h"
 
+#include "controls/uPelluxEdit.h"
 #include "controls/uPelluxPanel.h"
 #include "controls/uPelluxScrollBar.h"
 #include "framework/uQvRegistry.h"
@@ -177,6 +178,94 @@ void TPelluxSkinnedTree<TTree>::WndProc(TMessage& Message) {
 
 template class TPelluxSkinnedTree<TQvStringTree>;
 template class TPelluxSkinnedTree<TQvDrawTree>;
+
+// ---- the skinned edit as the string tree's editor -------------------------------------
+
+TQvEditLinkPtr TPelluxStringTree::DoCreateEditor(PQvNode Node, int Column) {
+    TQvEditLinkPtr Link = TPelluxSkinnedTree::DoCreateEditor(Node, Column);
+    if (Link == nullptr) Link = std::make_shared<TPelluxTreeEditLink>(this);
+    return Link;
+}
+
+TPelluxTreeEditLink::~TPelluxTreeEditLink() {
+    FreeEdit();
+}
+
+void TPelluxTreeEditLink::FreeEdit() {
+    TPelluxEdit* E = Edit();
+    FEdit = nullptr;
+    FEditAlive.reset();
+    delete E;
+}
+
+bool TPelluxTreeEditLink::PrepareEdit(TQvBaseTree*, PQvNode Node, int Column) {
+    FreeEdit();
+    FNode = Node;
+    FColumn = Column;
+    auto* E = new TPelluxEdit(FTree);
+    FEdit = E;
+    FEditAlive = E->AliveCheck();
+    E->SetVisible(false);
+    E->SetBorderVisible(false);
+    E->Space()->SetActive(false);
+    E->SetFont(FTree->Font());
+    E->SetText(FTree->Text(Node, Column));
+    E->SetParent(FTree);
+    E->OnKeyDown = [this](TObject*, WORD& Key, TShiftState) {
+        // The tree ends the edit, which frees the edit: nothing of it is touched after.
+        if (Key == VK_RETURN) {
+            Key = 0;
+            FTree->EndEditNode();
+        } else if (Key == VK_ESCAPE) {
+            Key = 0;
+            FTree->CancelEditNode();
+        }
+    };
+    return true;
+}
+
+bool TPelluxTreeEditLink::BeginEdit() {
+    TPelluxEdit* E = Edit();
+    if (E == nullptr) return false;
+    E->Show();
+    E->SetFocus();
+    E->SelectAll();
+    return true;
+}
+
+bool TPelluxTreeEditLink::EndEdit() {
+    TPelluxEdit* E = Edit();
+    const String Text = E != nullptr ? E->Text() : String();
+    const bool HadFocus = E != nullptr && E->Focused();
+    FreeEdit();
+    if (HadFocus && FTree->CanFocus()) FTree->SetFocus();
+    if (FTree->OnNewText) {
+        const TQvNewTextEvent Handler = FTree->OnNewText;
+        Handler(FTree, FNode, FColumn, Text);
+    }
+    return true;
+}
+
+bool TPelluxTreeEditLink::CancelEdit() {
+    TPelluxEdit* E = Edit();
+    const bool HadFocus = E != nullptr && E->Focused();
+    FreeEdit();
+    if (HadFocus && FTree->CanFocus()) FTree->SetFocus();
+    return true;
+}
+
+TRect TPelluxTreeEditLink::GetBounds() {
+    TPelluxEdit* E = Edit();
+    return E != nullptr ? E->BoundsRect() : TRect{};
+}
+
+void TPelluxTreeEditLink::ProcessMessage(TMessage& Message) {
+    if (TPelluxEdit* E = Edit()) E->WindowProc(Message);
+}
+
+void TPelluxTreeEditLink::SetBounds(TRect R) {
+    if (TPelluxEdit* E = Edit()) E->SetBoundsRect(R);
+}
 
 namespace {
 template <class T>

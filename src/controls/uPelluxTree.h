@@ -4,6 +4,8 @@
 // range and scroll it; a bordered panel around it shows the tree's focus and hover in its
 // frame. Bars and panel belong to the form; the tree only refers to them.
 
+#include <optional>
+
 #include "treeview/uQvDrawTree.h"
 #include "treeview/uQvStringTree.h"
 
@@ -61,9 +63,50 @@ private:
     TPelluxBorderPanel* FPelluxBorderPanel = nullptr;
 };
 
+// The text an in-place edit ends with, for the application to store.
+using TQvNewTextEvent = std::function<void(TObject* Sender, PQvNode Node, int Column, const String& NewText)>;
+
 class TPelluxStringTree : public TPelluxSkinnedTree<TQvStringTree> {
 public:
     explicit TPelluxStringTree(TComponent* AOwner) : TPelluxSkinnedTree(AOwner) {}
+
+    // Raised when the skinned edit the tree offers as its editor ends with a text.
+    TQvNewTextEvent OnNewText;
+
+protected:
+    // OnCreateEditor's link, else a skinned edit over the cell (TPelluxTreeEditLink):
+    // Enter ends the edit, Esc abandons it.
+    TQvEditLinkPtr DoCreateEditor(PQvNode Node, int Column) override;
+};
+
+class TPelluxEdit;
+
+// The skinned edit as a tree's in-place editor: borderless over the cell, in the tree's
+// font, holding the cell's text all selected; ending raises the tree's OnNewText.
+class TPelluxTreeEditLink : public IQvEditLink {
+public:
+    explicit TPelluxTreeEditLink(TPelluxStringTree* Tree) : FTree(Tree) {}
+    ~TPelluxTreeEditLink() override;
+
+    bool BeginEdit() override;
+    bool CancelEdit() override;
+    bool EndEdit() override;
+    TRect GetBounds() override;
+    bool PrepareEdit(TQvBaseTree* Tree, PQvNode Node, int Column) override;
+    void ProcessMessage(TMessage& Message) override;
+    void SetBounds(TRect R) override;
+
+    // The edit while the link holds one.
+    TPelluxEdit* Edit() const { return FEditAlive && FEditAlive->Alive() ? FEdit : nullptr; }
+
+private:
+    void FreeEdit();
+
+    TPelluxStringTree* FTree;
+    TPelluxEdit* FEdit = nullptr;
+    std::optional<TQvAliveCheck> FEditAlive;
+    PQvNode FNode = nullptr;
+    int FColumn = -1;
 };
 
 class TPelluxDrawTree : public TPelluxSkinnedTree<TQvDrawTree> {

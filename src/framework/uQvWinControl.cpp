@@ -536,16 +536,17 @@ void TWinControl::DoExit() {
 
 // ---- Keys -----------------------------------------------------------------------------
 
+// Through copies: a handler may free the control (an in-place editor ended by its Enter).
 void TWinControl::KeyDown(WORD& Key, TShiftState Shift) {
-    if (OnKeyDown) OnKeyDown(this, Key, Shift);
+    Fire(OnKeyDown, Key, Shift);
 }
 
 void TWinControl::KeyUp(WORD& Key, TShiftState Shift) {
-    if (OnKeyUp) OnKeyUp(this, Key, Shift);
+    Fire(OnKeyUp, Key, Shift);
 }
 
 void TWinControl::KeyPress(Char& Key) {
-    if (OnKeyPress) OnKeyPress(this, Key);
+    Fire(OnKeyPress, Key);
 }
 
 bool TWinControl::DoKeyDown(TMessage& M) {

@@ -26,10 +26,17 @@ struct THook {
     HOOKPROC Proc;
 };
 
+// The serial part of every handle made in this process. It outlives a window system
+// started over (tests do), so no handle repeats: code that kept one from before (the popup
+// list's window, a timer window) finds it dead instead of naming a new window.
+uintptr_t& HandleSerial() {
+    static uintptr_t Serial = 0;
+    return Serial;
+}
+
 struct TState {
     std::vector<std::unique_ptr<TQvWnd>> Slots;
     std::vector<uint32_t> FreeSlots;
-    uintptr_t Serial = 0;
     std::vector<std::shared_ptr<TQvClass>> Classes;
     ATOM NextAtom = 0xC000;
     std::vector<std::pair<String, UINT>> Registered;
@@ -308,7 +315,7 @@ HWND CreateBound(DWORD ExStyle, LPCWSTR ClassName, LPCWSTR WindowName, DWORD Sty
     if (!MessageOnly && Parent != nullptr && ParentWnd == nullptr) return nullptr;
     const bool Child = (Style & WS_CHILD) != 0 && !MessageOnly;
     if (Child && ParentWnd == nullptr) return nullptr;
-    if (S().Serial >= (~uintptr_t{0} >> SlotBits)) return nullptr;
+    if (HandleSerial() >= (~uintptr_t{0} >> SlotBits)) return nullptr;
 
     uint32_t Slot;
     if (!S().FreeSlots.empty()) {
@@ -321,7 +328,7 @@ HWND CreateBound(DWORD ExStyle, LPCWSTR ClassName, LPCWSTR WindowName, DWORD Sty
     }
     auto Record = std::make_unique<TQvWnd>();
     TQvWnd* W = Record.get();
-    W->Handle = reinterpret_cast<HWND>((++S().Serial << SlotBits) | Slot);
+    W->Handle = reinterpret_cast<HWND>((++HandleSerial() << SlotBits) | Slot);
     W->Class = Class;
     W->Proc = Class->Proc;
     if (Bind != nullptr) {

@@ -9,6 +9,7 @@
 #include "controls/uPelluxBoxCtrls.h"
 #include "controls/uPelluxButton.h"
 #include "controls/uPelluxCheckBox.h"
+#include "controls/uPelluxEdit.h"
 #include "controls/uPelluxHtmlLabel.h"
 #include "controls/uPelluxLabel.h"
 #include "controls/uPelluxPanel.h"
@@ -34,7 +35,8 @@ struct TFreeCase {
 };
 
 template <class T>
-std::function<TControl*(TWinControl*, const TFree&)> With(TRect R, std::function<void(T*, const TFree&)> Hook) {
+std::function<TControl*(TWinControl*, const TFree&)> With(TRect R,
+                                                          std::function<void(T*, const TFree&)> Hook) {
     return [R, Hook](TWinControl* Parent, const TFree& Free) {
         T* C = Make<T>(Parent, R);
         Hook(C, Free);
@@ -157,11 +159,12 @@ std::vector<TFreeCase> Cases() {
         {"button down", With<Btn>(B, OnDown<Btn>()), TScript::Press},
         {"button up", With<Btn>(B, OnUp<Btn>()), TScript::Click},
         {"button click", With<Btn>(B, OnClicked<Btn>()), TScript::Click},
-        {"button repeat tick", With<Btn>(B,
-                                         [](Btn* C, const TFree& F) {
-                                             C->SetCycleDownClick(true);
-                                             C->OnCycleDownClick = F;
-                                         }),
+        {"button repeat tick",
+         With<Btn>(B,
+                   [](Btn* C, const TFree& F) {
+                       C->SetCycleDownClick(true);
+                       C->OnCycleDownClick = F;
+                   }),
          TScript::Hold},
         {"check box enter", With<TPelluxCheckBox>(B, OnEnter<TPelluxCheckBox>()), TScript::Enter},
         {"check box change", With<TPelluxCheckBox>(B, OnChanged<TPelluxCheckBox>()), TScript::Press},
@@ -221,6 +224,21 @@ std::vector<TFreeCase> Cases() {
                                              L->ScrollBar->OnChange = [F, L](TObject*) { F(L); };
                                          })),
          TScript::Press, TPoint{190, 90}},
+        {"edit enter", With<TPelluxEdit>(B, OnEnter<TPelluxEdit>()), TScript::Enter},
+        {"edit leave", With<TPelluxEdit>(B, OnLeave<TPelluxEdit>()), TScript::Leave},
+        {"edit move", With<TPelluxEdit>(B, OnMove<TPelluxEdit>()), TScript::Move},
+        {"edit down", With<TPelluxEdit>(B, OnDown<TPelluxEdit>()), TScript::Press},
+        {"edit up", With<TPelluxEdit>(B, OnUp<TPelluxEdit>()), TScript::Click},
+        {"edit item click",
+         With<TPelluxEdit>(B,
+                           [](TPelluxEdit* E, const TFree& F) {
+                               TQvEditItem* I = E->EdItems()->Add();
+                               I->SetImage(u"PelluxSearch_icon");
+                               I->Pos()->SetX(2);
+                               I->Pos()->SetY(2);
+                               I->OnClick = [F, E](TObject*) { F(E); };
+                           }),
+         TScript::Press, TPoint{8, 8}},
     };
 }
 

@@ -1,6 +1,7 @@
 // The tour's gallery stops: the first page at 100 % and 150 % (their sheet is the
 // documentation's picture), then every other page at 100 %, each also kept alone as
-// gallery-<name>; a page that names a drag is shot with that drag in progress.
+// gallery-<name>; a page that names a drag is shot with that drag in progress. The edits
+// page is shown at 150 % too, and its sheet of both scales is its picture.
 
 #include <algorithm>
 
@@ -63,8 +64,8 @@ void CropGallery() {
     GalleryCrops.push_back(CropScreen(Gallery->BoundsRect()));
 }
 
-// The first page at every scale shown, stacked on a neutral ground.
-void SaveGallerySheet() {
+// The crops taken so far (one page at every scale shown), stacked on a neutral ground.
+void SaveGallerySheet(const char* Name) {
     constexpr int Margin = 24;
     int W = 0, H = Margin;
     for (const TCrop& C : GalleryCrops) {
@@ -77,7 +78,24 @@ void SaveGallerySheet() {
         Sheet.Paste(C, Margin, Top);
         Top += C.R.Height() + Margin;
     }
-    Sheet.Save("gallery-controls");
+    Sheet.Save(Name);
+    GalleryCrops.clear();
+}
+
+// The pages kept as a sheet of 100 % and 150 % rather than alone.
+bool ShownAtBothScales(const TGalleryPage& Page) {
+    return std::string(Page.Name) == "edits";
+}
+
+// Set when the stop before showed such a page at 150 %: its sheet is due.
+bool SheetDue = false;
+const TGalleryPage* SheetPage = nullptr;
+
+void SaveDueSheet() {
+    if (!SheetDue) return;
+    CropGallery();
+    SaveGallerySheet((std::string("gallery-") + SheetPage->Name).c_str());
+    SheetDue = false;
 }
 
 }  // namespace
@@ -94,24 +112,38 @@ std::vector<TStop> GalleryStops() {
              });
          }},
     };
-    for (size_t I = 1; I < Pages.size(); ++I)
+    for (size_t I = 1; I < Pages.size(); ++I) {
         Stops.push_back({std::string("gallery-") + Pages[I].Name, [I] {
                              Headless->Step([I] {
                                  if (I == 1) {
                                      CropGallery();
-                                     SaveGallerySheet();
+                                     SaveGallerySheet("gallery-controls");
                                  }
+                                 SaveDueSheet();
                                  LeaveAlonePage();
-                                 ShowGallery(GalleryPages()[I], 96);
-                                 Alone = &GalleryPages()[I];
+                                 const TGalleryPage& Page = GalleryPages()[I];
+                                 ShowGallery(Page, 96);
+                                 Alone = ShownAtBothScales(Page) ? nullptr : &Page;
                              });
                              // Once the window has shown itself (its first-show fade).
                              Headless->Delay(100);
                              for (int Stage = 0; Stage < 3; ++Stage)
                                  Headless->Step([Stage] { PoseDrag(Stage); });
                          }});
+        if (ShownAtBothScales(Pages[I]))
+            Stops.push_back({std::string("gallery-") + Pages[I].Name + "-150", [I] {
+                                 Headless->Step([I] {
+                                     LeaveAlonePage();
+                                     CropGallery();
+                                     ShowGallery(GalleryPages()[I], 144);
+                                     SheetPage = &GalleryPages()[I];
+                                     SheetDue = true;
+                                 });
+                             }});
+    }
     Stops.push_back({"main-after-gallery", [] {
                          Headless->Step([] {
+                             SaveDueSheet();
                              LeaveAlonePage();
                              delete Gallery;
                              Gallery = nullptr;
