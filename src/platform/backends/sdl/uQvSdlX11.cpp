@@ -60,6 +60,8 @@ int QuietIOError(Display* D) {
 
 void* QvX11DisplayOf(SDL_Window* W) { return NativeOf(W).Dpy; }
 
+unsigned long QvX11WindowOf(SDL_Window* W) { return NativeOf(W).Win; }
+
 int QvX11ConnectionFd(void* D) { return D ? ConnectionNumber(static_cast<Display*>(D)) : -1; }
 
 void QvX11WatchConnection(void* D, void (*Lost)()) {
@@ -239,6 +241,7 @@ void QvX11Restack(const std::vector<SDL_Window*>& TopFirst) {
 #else
 
 void* QvX11DisplayOf(SDL_Window*) { return nullptr; }
+unsigned long QvX11WindowOf(SDL_Window*) { return 0; }
 int QvX11ConnectionFd(void*) { return -1; }
 void QvX11WatchConnection(void*, void (*)()) {}
 void QvX11Flush(void*) {}

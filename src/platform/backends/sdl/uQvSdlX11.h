@@ -13,6 +13,8 @@
 
 // The X display SDL's windows live on; null for another video driver.
 void* QvX11DisplayOf(SDL_Window* Window);
+// The X window of an SDL window; 0 for another video driver.
+unsigned long QvX11WindowOf(SDL_Window* Window);
 // The display connection's file descriptor, -1 for none.
 int QvX11ConnectionFd(void* Display);
 // Lost is called once when the connection breaks (the X server went away), from inside

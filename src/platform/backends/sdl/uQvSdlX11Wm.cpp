@@ -1,5 +1,7 @@
 #include "platform/backends/sdl/uQvSdlX11Wm.h"
 
+#include "platform/backends/sdl/uQvSdlX11.h"
+
 #include <SDL_syswm.h>
 
 #include <algorithm>
@@ -20,10 +22,7 @@ struct TNative {
 };
 
 TNative NativeOf(SDL_Window* W) {
-    SDL_SysWMinfo Info;
-    SDL_VERSION(&Info.version);
-    if (W == nullptr || !SDL_GetWindowWMInfo(W, &Info) || Info.subsystem != SDL_SYSWM_X11) return {};
-    return TNative{Info.info.x11.display, Info.info.x11.window};
+    return TNative{static_cast<Display*>(QvX11DisplayOf(W)), QvX11WindowOf(W)};
 }
 
 // Interned whether or not a window manager made them before: SDL asks for the frame hint
@@ -135,8 +134,6 @@ std::optional<bool> QvX11WmMaximized(SDL_Window* W) {
     return V && H;
 }
 
-unsigned long QvX11WindowOf(SDL_Window* W) { return NativeOf(W).Win; }
-
 unsigned long QvX11StateChanged(const SDL_SysWMmsg* M) {
     if (M == nullptr || M->subsystem != SDL_SYSWM_X11 || StateAtom == 0) return 0;
     const XEvent& E = M->msg.x11.event;
@@ -185,7 +182,6 @@ void QvX11SetFrameHints(SDL_Window*, unsigned) {}
 void QvX11SetSizeHints(SDL_Window*, TSize, TSize) {}
 void QvX11AnnounceMaximized(SDL_Window*, bool, bool) {}
 std::optional<bool> QvX11WmMaximized(SDL_Window*) { return std::nullopt; }
-unsigned long QvX11WindowOf(SDL_Window*) { return 0; }
 unsigned long QvX11StateChanged(const SDL_SysWMmsg*) { return 0; }
 void QvX11SetIcon(SDL_Window*, const std::vector<uint32_t>&) {}
 void QvX11WatchRoot(void*) {}

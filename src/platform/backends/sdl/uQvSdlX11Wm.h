@@ -32,8 +32,6 @@ void QvX11SetSizeHints(SDL_Window* Window, TSize Min, TSize Max);
 void QvX11AnnounceMaximized(SDL_Window* Window, bool Maximized, bool WindowManager);
 // Whether _NET_WM_STATE says maximized both ways; nothing when it cannot be read.
 std::optional<bool> QvX11WmMaximized(SDL_Window* Window);
-// The X window of an SDL window, 0 for none.
-unsigned long QvX11WindowOf(SDL_Window* Window);
 // The X window whose _NET_WM_STATE an event SDL passed on (SDL_SYSWMEVENT) tells changed,
 // 0 for another event.
 unsigned long QvX11StateChanged(const SDL_SysWMmsg* Message);
