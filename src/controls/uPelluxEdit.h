@@ -12,7 +12,7 @@
 // the virtual operations below (the measuring and painting steps, Change, the setters of
 // Text, SelText, CursorPos and MaxLength).
 //
-// Beyond the Part (docs/decisions.md, "The skinned edit"): the caret is drawn at the caret
+// Departures (docs/decisions.md, "The skinned edit"): the caret is drawn at the caret
 // (not at the selection's start), a click maps to the nearer edge of the character under
 // it, item room is recomputed in device pixels on every paint, and the edit keeps its
 // z-order on hover.

@@ -9,7 +9,7 @@
 // caret and both selection ends lie within the text and never between the halves of a
 // surrogate pair.
 //
-// Mended against the Part (see docs/decisions.md, "The edit model"):
+// Mended faults (see docs/decisions.md, "The edit model"):
 // - one insertion point: the selection start when something is selected, else the caret;
 //   the caret ends after what was inserted;
 // - inserted text is cut to the free room before it goes in (MaxLength never deletes
@@ -139,7 +139,7 @@ public:
     TQvTextKind TextKind() const { return FTextKind; }
     void SetTextKind(TQvTextKind Value) { FTextKind = Value; }
     TEditCharCase CharCase() const { return FCharCase; }
-    // Converts the existing text at once (the Part: at the next paint), silently.
+    // Converts the existing text at once (formerly at the next paint), silently.
     void SetCharCase(TEditCharCase Value);
     int MaxLength() const { return FMaxLength; }
     // Negative gives 0; a positive limit shorter than the text cuts it (never splitting a

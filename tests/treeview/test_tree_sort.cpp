@@ -84,7 +84,7 @@ TEST_F(TreeSortTest, AutomaticSortPlacesEachNewNodeWithoutSortingAgain) {
         Add(T, nullptr, V, I % 200);
         Expected.emplace_back(V, I % 200);
     }
-    // The Part's order: the stable sort of the insertion sequence.
+    // The order kept: the stable sort of the insertion sequence.
     std::stable_sort(Expected.begin(), Expected.end(), [](auto& A, auto& B) { return A.first < B.first; });
     EXPECT_EQ(Order(T, nullptr), Expected);
     // A sort per node would take millions of comparisons; a binary placement about 12 each.
