@@ -13,7 +13,10 @@
 
 TQvListBox::TQvListBox(TComponent* AOwner) : TListBox(AOwner), FItemBitmap(std::make_unique<TSurface32>()) {}
 
-TQvListBox::~TQvListBox() = default;
+TQvListBox::~TQvListBox() {
+    // The panel that shows this list outlives it when their owner frees its components.
+    if (SkinListBox != nullptr && SkinListBox->ListBox == this) SkinListBox->ListBox = nullptr;
+}
 
 void TQvListBox::SetHorizontalExtentValue(int Value) {
     Value = std::max(0, Value);
