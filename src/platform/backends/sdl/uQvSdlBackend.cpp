@@ -139,7 +139,11 @@ TQvSdlBackend::~TQvSdlBackend() {
     for (auto& [Id, C] : FCursors) SDL_FreeCursor(C);
     if (FDesktop) SDL_DestroyWindow(FDesktop);
     if (FProbe) SDL_DestroyWindow(FProbe);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // SDL's X11 video keeps a second connection whose Xlib exit handler cannot be reached:
+    // Xlib reads it before calling any IO error handler, and it ends the process with status
+    // 1. A display dying while SDL closes that connection would end a clean shut-down so;
+    // the X connections close with the process instead.
+    if (!FDisplay.X11) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void TQvSdlBackend::ReadMonitors() {

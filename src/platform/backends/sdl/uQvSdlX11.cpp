@@ -47,14 +47,11 @@ void ConnectionBroke(Display*, void*) {
     if (LostHandler) LostHandler();
 }
 
-// Xlib calls this and then the display's exit handler; returning from both leaves the
-// connection marked broken instead of ending the process. SDL keeps a second connection
-// of its own, whose exit handler would still end the process: it gets ours here, before
-// Xlib calls it.
-int QuietIOError(Display* D) {
-    XSetIOErrorExitHandler(D, ConnectionBroke, nullptr);
-    return 0;
-}
+// Xlib calls this and then the exit handler it read from the display beforehand; returning
+// from both leaves the connection marked broken instead of ending the process. Only a
+// connection whose exit handler was set when it was watched survives so: SDL's second
+// connection is therefore never closed while the display may be gone.
+int QuietIOError(Display*) { return 0; }
 
 }  // namespace
 
