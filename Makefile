@@ -12,6 +12,10 @@ JOBS ?= $(shell nproc)
 WERROR ?= 0
 CMAKE_FLAGS = -G Ninja -DQV_WERROR=$(if $(filter 1,$(WERROR)),ON,OFF)
 FUZZ_SECONDS ?= 60
+# A slow (10 s) or greedy (2 GB) input is a finding like a crash; inputs up to 64 KB.
+FUZZ_LIMITS = -max_len=65536 -timeout=10 -rss_limit_mb=2048
+# FUZZ_TARGETS picks some targets by name (fuzz_xml fuzz_color ...); all by default.
+FUZZ_TARGETS ?= $(notdir $(basename $(wildcard fuzz/fuzz_*.cpp)))
 # Benchmarks repeat interleaved and report the median; BENCH_FILTER picks some by name.
 BENCH_REPS ?= 5
 BENCH_FILTER ?= .
@@ -55,10 +59,10 @@ fuzz:
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_FUZZ=ON >/dev/null
 	cmake --build build-fuzz -j $(JOBS)
 	@mkdir -p build-fuzz/artifacts
-	@for f in build-fuzz/fuzz/fuzz_*; do [ -x "$$f" ] || continue; n=$$(basename $$f); \
+	@for n in $(FUZZ_TARGETS); do f=build-fuzz/fuzz/$$n; [ -x "$$f" ] || exit 1; \
 	  mkdir -p build-fuzz/corpus/$$n; \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions=0 \
-	  "$$f" -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=build-fuzz/artifacts/$$n- \
+	  "$$f" -max_total_time=$(FUZZ_SECONDS) $(FUZZ_LIMITS) -artifact_prefix=build-fuzz/artifacts/$$n- \
 	    build-fuzz/corpus/$$n fuzz/corpus/$$n || exit 1; done
 
 format:

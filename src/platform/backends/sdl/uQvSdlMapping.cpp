@@ -225,7 +225,9 @@ UINT QvXftDpi(std::string_view Resources) {
 UINT QvSdlChooseDpi(float Measured, std::string_view Resources) {
     // Xft.dpi is the scale the user chose on the desktop; a measurement only guesses it.
     if (const UINT Xft = QvXftDpi(Resources)) return Xft;
-    if (Measured > 0) {
+    // Beyond 960 a measurement is a broken monitor description, not a screen (infinity
+    // included, which no integer holds).
+    if (Measured > 0 && Measured <= 960) {
         // A measured dpi is the monitor's physical one (an ordinary monitor measures 90 to
         // 110): it lands on the step within 6 of it, else the step below, never under 96.
         const int Step = static_cast<int>((static_cast<double>(Measured) + 6) / 24) * 24;

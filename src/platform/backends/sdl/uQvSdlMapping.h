@@ -116,7 +116,8 @@ private:
 // not a number from 48 to 960.
 UINT QvXftDpi(std::string_view Resources);
 // A display's dpi: Xft.dpi (the scale chosen on the desktop), else what SDL measured (0 or
-// less: it could not tell) snapped to the steps of 24 a desktop scales by, else 96.
+// less, or more than 960: it could not tell) snapped to the steps of 24 a desktop scales
+// by, else 96.
 UINT QvSdlChooseDpi(float Measured, std::string_view Resources);
 
 // ---- Cursors ---------------------------------------------------------------------------
