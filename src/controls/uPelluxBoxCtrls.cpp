@@ -5,6 +5,7 @@
 #include "controls/uPelluxScrollBar.h"
 #include "draw/uPelluxDPI.h"
 #include "draw/uQvSurface.h"
+#include "framework/uQvMenus.h"
 #include "framework/uQvRegistry.h"
 #include "platform/uQvWinPos.h"
 #include "platform/uQvWindows.h"
@@ -398,7 +399,7 @@ void TQvPopupListBox::DrawSkin(TSurface32* Buffer) {
 void RegisterPelluxBoxCtrls() {
     using L = TPelluxListBox;
     RegisterClass<TQvListBox, TListBox>(u"TQvListBox");
-    RegisterClass<TPelluxCustomListBox, TPelluxBorderPanel>(u"TPelluxCustomListBox");
+    RegisterClass<TPelluxCustomListBox, TPelluxBorderPanel>(u"TPelluxCustomListBox").Default(u"Alpha", 255);
     RegisterClass<L, TPelluxCustomListBox>(u"TPelluxListBox")
         .Prop(u"Columns", &L::Columns, &L::SetColumns, 0)
         .Prop(u"RowCount", &L::RowCount, &L::SetRowCount, 0)
@@ -408,6 +409,13 @@ void RegisterPelluxBoxCtrls() {
         .Prop(u"ItemIndex", &L::ItemIndex, &L::SetItemIndex, -1)
         .Prop(u"MultiSelect", &L::MultiSelect, &L::SetMultiSelect, false)
         .Object(u"ListBoxFont", &L::ListBoxFont)
-        .Prop(u"ListBoxTabStop", &L::ListBoxTabStop, &L::SetListBoxTabStop, true);
-    RegisterClass<TQvPopupListBox, TPelluxListBox>(u"TQvPopupListBox");
+        .Prop(u"ListBoxTabOrder", &L::ListBoxTabOrder, &L::SetListBoxTabOrder)
+        .Prop(u"ListBoxTabStop", &L::ListBoxTabStop, &L::SetListBoxTabStop, true)
+        .Prop(u"ListBoxDragMode", &L::ListBoxDragMode, &L::SetListBoxDragMode, dmManual)
+        .Prop(u"ListBoxDragKind", &L::ListBoxDragKind, &L::SetListBoxDragKind, dkDrag)
+        .Prop(u"ListBoxDragCursor", &L::ListBoxDragCursor, &L::SetListBoxDragCursor, crDrag)
+        .Component<TPopupMenu>(u"ListBoxPopupMenu", &L::ListBoxPopupMenu, &L::SetListBoxPopupMenu);
+    RegisterClass<TQvPopupListBox, TPelluxListBox>(u"TQvPopupListBox")
+        .Default(u"Visible", false)
+        .Default(u"ActiveHotFrame", false);
 }

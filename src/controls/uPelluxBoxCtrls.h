@@ -109,6 +109,8 @@ public:
     void SetListBoxDragMode(TDragMode Value) { ListBox->SetDragMode(Value); }
     TCursor ListBoxDragCursor() const { return ListBox->DragCursor(); }
     void SetListBoxDragCursor(TCursor Value) { ListBox->SetDragCursor(Value); }
+    TDragKind ListBoxDragKind() const { return ListBox->DragKind(); }
+    void SetListBoxDragKind(TDragKind Value) { ListBox->SetDragKind(Value); }
     TPopupMenu* ListBoxPopupMenu() const { return ListBox->PopupMenu(); }
     void SetListBoxPopupMenu(TPopupMenu* Value) { ListBox->SetPopupMenu(Value); }
     // The inner list's own drag events, read and written in place.

@@ -495,7 +495,7 @@ void RegisterPelluxButtons() {
     RegisterClass<TQvBtnItemOffset, TPersistent>(u"TQvBtnItemOffset")
         .Prop(u"X", &TQvBtnItemOffset::X, &TQvBtnItemOffset::SetX, 0)
         .Prop(u"Y", &TQvBtnItemOffset::Y, &TQvBtnItemOffset::SetY, 0);
-    RegisterClass<TPelluxCustomButton, TCustomControl>(u"TPelluxCustomButton");
+    RegisterClass<TPelluxCustomButton, TPelluxCustomControl>(u"TPelluxCustomButton").Default(u"TabStop", true);
     auto Image = RegisterClass<TPelluxImageButton, TPelluxCustomButton>(u"TPelluxImageButton");
     Image.Prop(u"Streach", &TPelluxImageButton::Streach, &TPelluxImageButton::SetStreach, false)
         .Prop(u"CaptionVisible", &TPelluxImageButton::CaptionVisible, &TPelluxImageButton::SetCaptionVisible, false)

@@ -91,7 +91,7 @@ void TPelluxToggleBase::DrawSkin(TSurface32* Buffer) {
 
 // ---- TPelluxCheckBox ------------------------------------------------------------------
 
-TPelluxCheckBox::TPelluxCheckBox(TComponent* AOwner) : TPelluxToggleBase(AOwner, u"PelluxCheckBox") {}
+TPelluxCheckBox::TPelluxCheckBox(TComponent* AOwner) : TPelluxToggleBase(AOwner, DefaultPictures) {}
 
 void TPelluxCheckBox::SetChecked(bool Value) {
     if (Checked() == Value) return;
@@ -122,7 +122,7 @@ void TPelluxCheckBox::KeyDown(WORD& Key, TShiftState Shift) {
 
 // ---- TPelluxRadioBox ------------------------------------------------------------------
 
-TPelluxRadioBox::TPelluxRadioBox(TComponent* AOwner) : TPelluxToggleBase(AOwner, u"PelluxRadiobtn") {}
+TPelluxRadioBox::TPelluxRadioBox(TComponent* AOwner) : TPelluxToggleBase(AOwner, DefaultPictures) {}
 
 void TPelluxRadioBox::SetChecked(bool Value) {
     if (Checked() != Value) {
@@ -242,9 +242,7 @@ void TPelluxRadioBox::KeyUp(WORD& Key, TShiftState Shift) {
 TPelluxSwitchButton::TPelluxSwitchButton(TComponent* AOwner)
     : TPelluxCustomControl(AOwner),
       FImageON(std::make_unique<TPngPictures>()),
-      FImageOFF(std::make_unique<TPngPictures>()),
-      FCaptionON(u"开启"),
-      FCaptionOFF(u"关闭") {
+      FImageOFF(std::make_unique<TPngPictures>()) {
     const auto Setup = [this](TPngPictures* P, const TQvResID& Image) {
         P->SetImage(Image);
         P->SetActive(true);
@@ -258,7 +256,7 @@ TPelluxSwitchButton::TPelluxSwitchButton(TComponent* AOwner)
     Setup(FImageOFF.get(), u"PelluxSwitch_off");
     SetBounds(Left(), Top(), 34, 18);
     SetTabStop(true);
-    SetCanFocused(true);
+    SetCanFocused(FCanFocused);
 }
 
 void TPelluxSwitchButton::SetCanFocused(bool Value) {
@@ -335,9 +333,9 @@ void TPelluxSwitchButton::DrawSkin(TSurface32* Buffer) {
 namespace {
 
 template <typename T>
-TClassBuilder<T>& PublishToggle(TClassBuilder<T>& B, const String& Pictures) {
+TClassBuilder<T>& PublishToggle(TClassBuilder<T>& B) {
     return B.Prop(u"Checked", &T::Checked, &T::SetChecked, false)
-        .Prop(u"Pictures", &T::Pictures, &T::SetPictures, Pictures)
+        .Prop(u"Pictures", &T::Pictures, &T::SetPictures, T::DefaultPictures)
         .Object(u"Light", &T::Light)
         .Prop(u"BiDiMode", &T::BiDiMode, &T::SetBiDiMode, bdLeftToRight);
 }
@@ -345,23 +343,22 @@ TClassBuilder<T>& PublishToggle(TClassBuilder<T>& B, const String& Pictures) {
 }  // namespace
 
 void RegisterPelluxToggles() {
-    RegisterClass<TPelluxToggleBase, TCustomControl>(u"TPelluxToggleBase");
+    RegisterClass<TPelluxToggleBase, TPelluxCustomControl>(u"TPelluxToggleBase").Default(u"TabStop", true);
     auto Check = RegisterClass<TPelluxCheckBox, TPelluxToggleBase>(u"TPelluxCheckBox");
-    PublishToggle(Check, u"PelluxCheckBox");
+    PublishToggle(Check);
     auto Radio = RegisterClass<TPelluxRadioBox, TPelluxToggleBase>(u"TPelluxRadioBox");
-    PublishToggle(Radio, u"PelluxRadiobtn")
+    PublishToggle(Radio)
         .Prop(u"GroupIndex", &TPelluxRadioBox::GroupIndex, &TPelluxRadioBox::SetGroupIndex, 0);
-    RegisterClass<TPelluxSwitchButton, TCustomControl>(u"TPelluxSwitchButton")
-        .Prop(u"Checked", &TPelluxSwitchButton::Checked, &TPelluxSwitchButton::SetChecked, false)
-        .Prop(u"CanFocused", &TPelluxSwitchButton::CanFocused, &TPelluxSwitchButton::SetCanFocused, true)
-        .Object(u"ImageON", &TPelluxSwitchButton::ImageON)
-        .Object(u"ImageOFF", &TPelluxSwitchButton::ImageOFF)
-        .Prop(u"CaptionVisible", &TPelluxSwitchButton::CaptionVisible,
-              &TPelluxSwitchButton::SetCaptionVisible, false)
-        .Prop(u"CaptionON", &TPelluxSwitchButton::CaptionON, &TPelluxSwitchButton::SetCaptionON,
-              String(u"开启"))
-        .Prop(u"CaptionOFF", &TPelluxSwitchButton::CaptionOFF, &TPelluxSwitchButton::SetCaptionOFF,
-              String(u"关闭"))
-        .Prop(u"CaptionAlign", &TPelluxSwitchButton::CaptionAlign, &TPelluxSwitchButton::SetCaptionAlign,
-              sbcaLeft);
+    using S = TPelluxSwitchButton;
+    using D = TPelluxSwitchDefaults;
+    RegisterClass<TPelluxSwitchButton, TPelluxCustomControl>(u"TPelluxSwitchButton")
+        .Default(u"TabStop", true)
+        .Prop(u"Checked", &S::Checked, &S::SetChecked, false)
+        .Prop(u"CanFocused", &S::CanFocused, &S::SetCanFocused, D::CanFocused)
+        .Object(u"ImageON", &S::ImageON)
+        .Object(u"ImageOFF", &S::ImageOFF)
+        .Prop(u"CaptionVisible", &S::CaptionVisible, &S::SetCaptionVisible, D::CaptionVisible)
+        .Prop(u"CaptionON", &S::CaptionON, &S::SetCaptionON, String(D::CaptionON))
+        .Prop(u"CaptionOFF", &S::CaptionOFF, &S::SetCaptionOFF, String(D::CaptionOFF))
+        .Prop(u"CaptionAlign", &S::CaptionAlign, &S::SetCaptionAlign, D::CaptionAlign);
 }

@@ -56,6 +56,7 @@ private:
 
 class TPelluxCheckBox : public TPelluxToggleBase {
 public:
+    static constexpr const char16_t* DefaultPictures = u"PelluxCheckBox";
     explicit TPelluxCheckBox(TComponent* AOwner);
 
     // A change stores, repaints, then raises OnChanged.
@@ -70,6 +71,7 @@ protected:
 
 class TPelluxRadioBox : public TPelluxToggleBase {
 public:
+    static constexpr const char16_t* DefaultPictures = u"PelluxRadiobtn";
     explicit TPelluxRadioBox(TComponent* AOwner);
 
     // Checking unchecks the other radio boxes of the group first (each through its own
@@ -105,6 +107,15 @@ private:
 };
 
 using TSWBCustomDraw = std::function<void(TObject* Sender, TSurface32* Surface)>;
+
+// What a new switch holds; stored layouts leave these values out.
+struct TPelluxSwitchDefaults {
+    static constexpr bool CanFocused = true;
+    static constexpr bool CaptionVisible = false;
+    static constexpr const char16_t* CaptionON = u"开启";
+    static constexpr const char16_t* CaptionOFF = u"关闭";
+    static constexpr TQvSwitchButtonCaptionAlign CaptionAlign = sbcaLeft;
+};
 
 class TPelluxSwitchButton : public TPelluxCustomControl {
 public:
@@ -144,13 +155,13 @@ protected:
 
 private:
     bool FChecked = false;
-    bool FCanFocused = true;
+    bool FCanFocused = TPelluxSwitchDefaults::CanFocused;
     std::unique_ptr<TPngPictures> FImageON;
     std::unique_ptr<TPngPictures> FImageOFF;
-    bool FCaptionVisible = false;
-    String FCaptionON;
-    String FCaptionOFF;
-    TQvSwitchButtonCaptionAlign FCaptionAlign = sbcaLeft;
+    bool FCaptionVisible = TPelluxSwitchDefaults::CaptionVisible;
+    String FCaptionON = TPelluxSwitchDefaults::CaptionON;
+    String FCaptionOFF = TPelluxSwitchDefaults::CaptionOFF;
+    TQvSwitchButtonCaptionAlign FCaptionAlign = TPelluxSwitchDefaults::CaptionAlign;
 };
 
 // Registers the check box, radio box and switch for stored layouts. Calling it again does

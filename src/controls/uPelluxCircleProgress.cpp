@@ -185,7 +185,7 @@ void RegisterPelluxCircleProgress() {
                K::DefaultProgress)
         .Color(u"PointColor", &K::PointColor, &K::SetPointColor, K::DefaultPoint);
     using T = TPelluxCustomCircleProgress;
-    RegisterClass<T, TCustomControl>(u"TPelluxCustomCircleProgress");
+    RegisterClass<T, TPelluxCustomControl>(u"TPelluxCustomCircleProgress");
     // The bounds come before the value they limit.
     RegisterClass<TPelluxCircleProgress, T>(u"TPelluxCircleProgress")
         .Prop(u"MinValue", &T::MinValue, &T::SetMinValue, 0)

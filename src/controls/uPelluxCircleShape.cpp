@@ -27,8 +27,8 @@ void TPelluxCircleShape::DrawSkin(TSurface32* Buffer) {
 void RegisterPelluxCircleShape() {
     using T = TPelluxCircleShape;
     RegisterClass<T, TPelluxCustomPanel>(u"TPelluxCircleShape")
-        .Prop(u"Alpha", &T::Alpha, &T::SetAlpha, uint8_t{192})
-        .Prop(u"BorderSides", &T::BorderSides, &T::SetBorderSides, TSides{sdLeft, sdTop, sdRight, sdBottom})
+        .Prop(u"Alpha", &T::Alpha, &T::SetAlpha, uint8_t{0})
+        .Prop(u"BorderSides", &T::BorderSides, &T::SetBorderSides, TSides{})
         .Color(u"BorderColor", &T::BorderColor, &T::SetBorderColor, RGB(186, 203, 217))
         .Prop(u"BackgroundImage", &T::BackgroundImage, &T::SetBackgroundImage, String())
         .Prop(u"BackgroundOffsetX", &T::BackgroundOffsetX, &T::SetBackgroundOffsetX, 0)

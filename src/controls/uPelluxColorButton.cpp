@@ -364,7 +364,8 @@ TClassBuilder<T>& PublishColorButton(TClassBuilder<T>& B, int PressedOffset, TCo
 }  // namespace
 
 void RegisterPelluxColorButtons() {
-    RegisterClass<TPelluxCustomColorButton, TPelluxCustomButton>(u"TPelluxCustomColorButton");
+    RegisterClass<TPelluxCustomColorButton, TPelluxCustomButton>(u"TPelluxCustomColorButton")
+        .Default(u"ParentFont", false);
     auto Color = RegisterClass<TPelluxColorButton, TPelluxCustomColorButton>(u"TPelluxColorButton");
     PublishColorButton(Color, 1, RGB(255, 84, 56), RGB(224, 67, 67), RGB(187, 203, 223), TSides{}, false, 3)
         .Component<TPopupMenu>(u"DropdownMenu", &TPelluxColorButton::DropdownMenu,

@@ -1,5 +1,6 @@
 #include "controls/uPelluxControls.h"
 
+#include "controls/base/uPelluxCtrls.h"
 #include "controls/base/uQvLocate.h"
 #include "controls/base/uSimpleTimer.h"
 #include "controls/uPelluxBoxCtrls.h"
@@ -33,6 +34,7 @@ void RegisterPelluxControls() {
     RegisterPelluxMessageBoxStyle();
     QvRegisterInitStep(ioPelluxClasses, u"pellux classes", [] {
         RegisterQvLocate();
+        RegisterPelluxControlBase();
         RegisterPelluxButtons();
         RegisterPelluxColorButtons();
         RegisterPelluxPanels();

@@ -921,7 +921,7 @@ void RegisterPelluxEdit() {
     RegisterPelluxTips();
     RegisterEnum<TEditCharCase>(u"TEditCharCase", {u"ecNormal", u"ecUpperCase", u"ecLowerCase"});
     using T = TPelluxPngEdit;
-    auto B = RegisterClass<T, TCustomControl>(u"TPelluxPngEdit");
+    auto B = RegisterClass<T, TPelluxCustomControl>(u"TPelluxPngEdit").Default(u"TabStop", true).Default(u"Cursor", crIBeam);
     B.Prop(u"TextKind", &T::TextKind, &T::SetTextKind, tkAll)
         .Prop(u"CharCase", &T::CharCase, &T::SetCharCase, ecNormal)
         .Prop(

@@ -110,7 +110,7 @@ void RegisterPelluxHtmlLabel() {
     if (EnumInfoOf<TMouseButton>() == nullptr) RegisterEnum<TMouseButton>(u"TMouseButton", {u"mbLeft", u"mbRight", u"mbMiddle"});
     RegisterClass<TPelluxCustomHtmlLabel, TPelluxCustomLabel>(u"TPelluxCustomHtmlLabel");
     RegisterClass<T, TPelluxCustomHtmlLabel>(u"TPelluxHtmlLabel")
-        .Prop(u"Alpha", &T::Alpha, &T::SetAlpha, uint8_t{192})
+        .Prop(u"Alpha", &T::Alpha, &T::SetAlpha, uint8_t{0})
         .Prop(u"AlignmentHorizontal", &T::AlignmentHorizontal, &T::SetAlignmentHorizontal, taLeftJustify)
         .Prop(u"AlignmentVertical", &T::AlignmentVertical, &T::SetAlignmentVertical, taAlignTop)
         .Prop(u"AutoSize", &T::AutoSize, &T::SetAutoSize, true)

@@ -188,7 +188,7 @@ namespace {
 
 template <typename T>
 void PublishLabel(TClassBuilder<T>& B) {
-    B.Prop(u"Alpha", &T::Alpha, &T::SetAlpha, uint8_t{192})
+    B.Prop(u"Alpha", &T::Alpha, &T::SetAlpha, uint8_t{0})
         .Prop(u"EllipsisPosition", &T::EllipsisPosition, &T::SetEllipsisPosition, epNone)
         .Prop(u"AlignmentHorizontal", &T::AlignmentHorizontal, &T::SetAlignmentHorizontal, taLeftJustify)
         .Prop(u"AlignmentVertical", &T::AlignmentVertical, &T::SetAlignmentVertical, taAlignTop)
@@ -207,5 +207,5 @@ void RegisterPelluxLabels() {
     auto Label = RegisterClass<TPelluxLabel, TPelluxCustomLabel>(u"TPelluxLabel");
     PublishLabel(Label);
     auto Url = RegisterClass<TQvURLButton, TPelluxLabel>(u"TQvURLButton");
-    Url.Object(u"FontHot", &TQvURLButton::FontHot);
+    Url.Object(u"FontHot", &TQvURLButton::FontHot).Default(u"Cursor", crHandPoint);
 }

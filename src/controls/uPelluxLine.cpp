@@ -86,15 +86,15 @@ void TPelluxLine::DrawGradient(TSurface32* Buffer) {
 
 void RegisterPelluxLine() {
     RegisterEnum<TLineKind>(u"TLineKind", {u"lkHorizontal", u"lkVertical"});
-    RegisterClass<TPelluxLine, TCustomControl>(u"TPelluxLine")
-        .Prop(u"Kind", &TPelluxLine::Kind, &TPelluxLine::SetKind, lkHorizontal)
-        .Prop(u"GradientSize", &TPelluxLine::GradientSize, &TPelluxLine::SetGradientSize, 60)
-        .Prop(u"ActiveGradient", &TPelluxLine::ActiveGradient, &TPelluxLine::SetActiveGradient, true)
-        .Color(u"GradientStartColor", &TPelluxLine::GradientStartColor, &TPelluxLine::SetGradientStartColor,
-               RGB(140, 170, 188))
-        .Prop(u"AutoSize", &TPelluxLine::AutoSize, &TPelluxLine::SetAutoSize, false)
-        .Prop(u"GradientAlign", &TPelluxLine::GradientAlign, &TPelluxLine::SetGradientAlign, gaCenter)
-        .Color(u"GradientEndColor", &TPelluxLine::GradientEndColor, &TPelluxLine::SetGradientEndColor,
-               RGB(243, 248, 253))
-        .Prop(u"Style", &TPelluxLine::Style, &TPelluxLine::SetStyle, psSolid);
+    using L = TPelluxLine;
+    using D = TPelluxLineDefaults;
+    RegisterClass<TPelluxLine, TPelluxCustomControl>(u"TPelluxLine")
+        .Prop(u"Kind", &L::Kind, &L::SetKind, D::Kind)
+        .Prop(u"GradientSize", &L::GradientSize, &L::SetGradientSize, D::GradientSize)
+        .Prop(u"ActiveGradient", &L::ActiveGradient, &L::SetActiveGradient, D::ActiveGradient)
+        .Color(u"GradientStartColor", &L::GradientStartColor, &L::SetGradientStartColor, D::GradientStartColor)
+        .Prop(u"AutoSize", &L::AutoSize, &L::SetAutoSize, D::AutoSize)
+        .Prop(u"GradientAlign", &L::GradientAlign, &L::SetGradientAlign, D::GradientAlign)
+        .Color(u"GradientEndColor", &L::GradientEndColor, &L::SetGradientEndColor, D::GradientEndColor)
+        .Prop(u"Style", &L::Style, &L::SetStyle, D::Style);
 }

@@ -7,6 +7,18 @@
 
 enum TLineKind { lkHorizontal, lkVertical };
 
+// What a new line holds; stored layouts leave these values out.
+struct TPelluxLineDefaults {
+    static constexpr TLineKind Kind = lkHorizontal;
+    static constexpr int GradientSize = 60;
+    static constexpr bool ActiveGradient = true;
+    static constexpr TColor GradientStartColor = RGB(140, 170, 188);
+    static constexpr bool AutoSize = false;
+    static constexpr TGradientAlign GradientAlign = gaCenter;
+    static constexpr TColor GradientEndColor = RGB(243, 248, 253);
+    static constexpr TPenStyle Style = psSolid;
+};
+
 class TPelluxLine : public TPelluxCustomControl {
 public:
     explicit TPelluxLine(TComponent* AOwner);
@@ -38,14 +50,15 @@ protected:
 private:
     void DrawGradient(TSurface32* Buffer);
 
-    TLineKind FKind = lkHorizontal;
-    int FGradientSize = 60;
-    bool FActiveGradient = true;
-    TColor FGradientStartColor = RGB(140, 170, 188);
-    bool FAutoSize = false;
-    TGradientAlign FGradientAlign = gaCenter;
-    TColor FGradientEndColor = RGB(243, 248, 253);
-    TPenStyle FStyle = psSolid;
+    using D = TPelluxLineDefaults;
+    TLineKind FKind = D::Kind;
+    int FGradientSize = D::GradientSize;
+    bool FActiveGradient = D::ActiveGradient;
+    TColor FGradientStartColor = D::GradientStartColor;
+    bool FAutoSize = D::AutoSize;
+    TGradientAlign FGradientAlign = D::GradientAlign;
+    TColor FGradientEndColor = D::GradientEndColor;
+    TPenStyle FStyle = D::Style;
 };
 
 void RegisterPelluxLine();

@@ -200,11 +200,12 @@ void TPelluxBorderPanel::MouseLeft() {
 // ---- registration ---------------------------------------------------------------------
 
 void RegisterPelluxPanels() {
-    RegisterClass<TPelluxCustomPanel, TCustomControl>(u"TPelluxCustomPanel");
+    RegisterClass<TPelluxCustomPanel, TPelluxCustomControl>(u"TPelluxCustomPanel");
     auto Panel = RegisterClass<TPelluxPanel, TPelluxCustomPanel>(u"TPelluxPanel");
     PublishPelluxPanel(Panel);
     auto Border = RegisterClass<TPelluxBorderPanel, TPelluxPanel>(u"TPelluxBorderPanel");
-    Border.Prop(u"ActiveHotFrame", &TPelluxBorderPanel::ActiveHotFrame, &TPelluxBorderPanel::SetActiveHotFrame, true)
+    Border.Default(u"Alpha", 0)
+        .Prop(u"ActiveHotFrame", &TPelluxBorderPanel::ActiveHotFrame, &TPelluxBorderPanel::SetActiveHotFrame, true)
         .Prop(u"BorderEffectNormal", &TPelluxBorderPanel::BorderEffectNormal,
               &TPelluxBorderPanel::SetBorderEffectNormal, String(u"PelluxBorderNormal"))
         .Prop(u"BorderEffectHot", &TPelluxBorderPanel::BorderEffectHot, &TPelluxBorderPanel::SetBorderEffectHot,

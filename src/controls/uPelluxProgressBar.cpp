@@ -349,7 +349,7 @@ void RegisterPelluxProgressBar() {
         .Prop(u"Visible", &B::Visible, &B::SetVisible, false);
     using T = TPelluxProgressBar;
     // The bounds come before the value they limit.
-    RegisterClass<T, TCustomControl>(u"TPelluxProgressBar")
+    RegisterClass<T, TPelluxCustomControl>(u"TPelluxProgressBar")
         .Prop(u"MinValue", &T::MinValue, &T::SetMinValue, 0)
         .Prop(u"MaxValue", &T::MaxValue, &T::SetMaxValue, 100)
         .Prop(u"Value", &T::Value, &T::SetValue, 50)

@@ -481,7 +481,7 @@ void TPelluxScrollBar::DrawSkin(TSurface32* Buffer) {
 void RegisterPelluxScrollBar() {
     using T = TPelluxScrollBar;
     RegisterEnum<TScrollBarKind>(u"TScrollBarKind", {u"sbHorizontal", u"sbVertical"});
-    auto B = RegisterClass<T, TCustomControl>(u"TPelluxScrollBar");
+    auto B = RegisterClass<T, TPelluxCustomControl>(u"TPelluxScrollBar");
     for (int I = 0; I < ScrollBarImageCount; ++I) {
         const auto Which = static_cast<TQvScrollBarImage>(I);
         B.Prop(

@@ -129,7 +129,7 @@ void RegisterPelluxShapes() {
     RegisterClass<TQvPen, TQvBrush>(u"TQvPen")
         .Prop(u"Width", &TQvPen::Width, &TQvPen::SetWidth, 1)
         .Prop(u"Style", &TQvPen::Style, &TQvPen::SetStyle, psSolid);
-    RegisterClass<TPelluxCustomShape, TCustomControl>(u"TPelluxCustomShape");
+    RegisterClass<TPelluxCustomShape, TPelluxCustomControl>(u"TPelluxCustomShape");
     RegisterClass<TPelluxShape, TPelluxCustomShape>(u"TPelluxShape")
         .Prop(u"Shape", &TPelluxShape::Shape, &TPelluxShape::SetShape, skCircle)
         .Prop(u"Alpha", &TPelluxShape::Alpha, &TPelluxShape::SetAlpha, uint8_t{255})

@@ -233,7 +233,7 @@ void RegisterPelluxSpeedometer() {
         .Color(u"ArrowStartColor", &K::ArrowStartColor, &K::SetArrowStartColor, K::DefaultArrowStart)
         .Color(u"ArrowEndColor", &K::ArrowEndColor, &K::SetArrowEndColor, K::DefaultProgress);
     using T = TPelluxCustomSpeedometer;
-    RegisterClass<T, TCustomControl>(u"TPelluxCustomSpeedometer");
+    RegisterClass<T, TPelluxCustomControl>(u"TPelluxCustomSpeedometer");
     // The bounds come before the value they limit.
     RegisterClass<TPelluxSpeedometer, T>(u"TPelluxSpeedometer")
         .Prop(u"CircleThickness", &T::CircleThickness, &T::SetCircleThickness, 23)

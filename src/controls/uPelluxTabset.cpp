@@ -269,13 +269,13 @@ void TPelluxCustomTabset::DoDrawItem(TSurface32* Bitmap, TPelluxToolbarItem* Ite
 // ---- registration ---------------------------------------------------------------------
 
 void RegisterPelluxTabsets() {
-    RegisterClass<TPelluxCustomTabset, TPelluxCustomToolbar>(u"TPelluxCustomTabset");
+    RegisterClass<TPelluxCustomTabset, TPelluxCustomToolbar>(u"TPelluxCustomTabset").Default(u"ParentFont", false);
     using T = TPelluxTabset;
     auto B = RegisterClass<T, TPelluxCustomTabset>(u"TPelluxTabset");
-    PublishToolbarLook(B, 110, 38, 0);
+    PublishToolbarLook(B, 110, 38, 0).Default(u"Alpha", 255).Default(u"BorderSides", TSides{});
     B.Object(u"CloseButton", &T::CloseButton)
         .Prop(u"CloseButtonVisible", &T::CloseButtonVisible, &T::SetCloseButtonVisible, false)
         .Object(u"CloseButtonOffset", &T::CloseButtonOffset)
         .Prop(u"AllowDragTab", &T::AllowDragTab, &T::SetAllowDragTab, false)
-        .Prop(u"DelayRefresh", &T::DelayRefresh, &T::SetDelayRefresh, false);
+        .Prop(u"DelayRefresh", &T::DelayRefresh, &T::SetDelayRefresh, true);
 }

@@ -651,10 +651,12 @@ void TPelluxCustomToolbar::DrawScrollButtons(TSurface32* Buffer) {
 
 void RegisterPelluxToolbars() {
     RegisterPelluxToolbarItems();
-    RegisterClass<TPelluxCustomToolbar, TPelluxCustomPanel>(u"TPelluxCustomToolbar");
+    RegisterClass<TPelluxCustomToolbar, TPelluxCustomPanel>(u"TPelluxCustomToolbar")
+        .Default(u"Align", alTop)
+        .Default(u"Anchors", TAnchors{akLeft, akTop, akRight});
     using T = TPelluxToolbar;
     auto B = RegisterClass<T, TPelluxCustomToolbar>(u"TPelluxToolbar");
-    PublishToolbarLook(B, 48, 48, 3);
+    PublishToolbarLook(B, 48, 48, 3).Default(u"BorderSides", TSides{});
     B.Prop(u"PressedOffset", &T::PressedOffset, &T::SetPressedOffset, 0)
         .Object(u"DropdownMenuOffset", &T::DropdownMenuOffset)
         .Prop(u"ScrollButtonVisible", &T::ScrollButtonVisible, &T::SetScrollButtonVisible, true)

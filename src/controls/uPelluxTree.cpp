@@ -271,6 +271,8 @@ namespace {
 template <class T>
 void RegisterTree(const String& Name) {
     RegisterClass<T, TCustomControl>(Name)
+        .Default(u"ParentColor", false)
+        .Default(u"TabStop", true)
         .template Component<TPelluxScrollBar>(u"VScrollBar", &T::VScrollBar, &T::SetVScrollBar)
         .template Component<TPelluxScrollBar>(u"HScrollBar", &T::HScrollBar, &T::SetHScrollBar)
         .template Component<TPelluxBorderPanel>(u"PelluxBorderPanel", &T::PelluxBorderPanel,

@@ -47,7 +47,10 @@ void TPelluxFormOptions::Assign(const TPersistent* Source) {
 TPelluxForm::TPelluxForm(TComponent* AOwner)
     : TQvHookWindowProc(AOwner),
       FOptions(std::make_unique<TPelluxFormOptions>()),
-      FMainMenu(std::make_unique<TPelluxMainMenu>(this)) {
+      FMainMenu(std::make_unique<TPelluxMainMenu>(this)),
+      FTitleControls([this] {
+          if (HWND H = Wnd()) PostMessage(H, MM_REMOVENCCTRL, 0, 0);
+      }) {
     TCustomForm* F = DestForm();
     if (F == nullptr) return;
     FormSkinHelper()->Add(F, this);
@@ -65,9 +68,7 @@ TPelluxForm::~TPelluxForm() {
     if (FBgDefBrush != nullptr) DeleteObject(FBgDefBrush);
     if (FAppHookId >= 0 && Application != nullptr) Application->UnhookMainWindow(FAppHookId);
     if (DestForm() != nullptr && FormSkinHelperAssigned()) FormSkinHelper()->Remove(DestForm());
-    const std::vector<TPelluxNCCtrlBase*> Pending = std::move(FPendingFree);
-    for (TPelluxNCCtrlBase* C : Pending) delete C;
-    for (TPelluxNCCtrlBase* C : FNCCtrlList) C->SetParentObject(nullptr);
+    FTitleControls.Release();
 }
 
 void TPelluxForm::Notification(TComponent* AComponent, TOperation Operation) {
@@ -76,8 +77,7 @@ void TPelluxForm::Notification(TComponent* AComponent, TOperation Operation) {
     if (AComponent == FSkinRes) FSkinRes = nullptr;
     if (AComponent == FImageBorder) FImageBorder = nullptr;
     FMainMenu->Forget(AComponent);
-    std::erase(FNCCtrlList, AComponent);
-    std::erase(FPendingFree, AComponent);
+    FTitleControls.Forget(AComponent);
 }
 
 // ---- Properties -----------------------------------------------------------------------------
@@ -124,7 +124,7 @@ void TPelluxForm::SetImageBorder(TQvFormLayerBorder* Value) {
     if (F != nullptr && F->Visible()) {
         Value->InitFrame(F);
         Value->CheckFormAlpha(true);
-        Value->ShowWithForm(FNCCtrlList);
+        Value->ShowWithForm(FTitleControls.List());
     }
 }
 
@@ -146,7 +146,7 @@ TSurface32* TPelluxForm::GetBackgroundPicture() {
 }
 
 bool TPelluxForm::Listed(const TPelluxNCCtrlBase* Control) const {
-    return std::find(FNCCtrlList.begin(), FNCCtrlList.end(), Control) != FNCCtrlList.end();
+    return FTitleControls.Listed(Control);
 }
 
 // ---- Helpers --------------------------------------------------------------------------------
@@ -309,11 +309,11 @@ void TPelluxForm::RebuildRegion() {
 }
 
 void TPelluxForm::PaintTitleControls(TSurface32* Strip) {
-    const TDispatch Dispatch(this);
-    const std::vector<TPelluxNCCtrlBase*> List = FNCCtrlList;
     // A control a side of the shadow border carries is painted there.
-    for (TPelluxNCCtrlBase* C : List)
-        if (Listed(C) && C->Visible() && C->Form() == DestForm()) C->Paint(Strip);
+    FTitleControls.ForEach([this, Strip](TPelluxNCCtrlBase* C) {
+        if (C->Visible() && C->Form() == DestForm()) C->Paint(Strip);
+        return false;
+    });
 }
 
 void TPelluxForm::PaintNC() {
@@ -393,12 +393,10 @@ void TPelluxForm::AddNCCtrl(WPARAM Control) {
         if (auto* C = dynamic_cast<TPelluxNCCtrlBase*>(F->Components(I));
             C != nullptr && reinterpret_cast<WPARAM>(C) == Control)
             Found = C;
-    if (Found == nullptr || std::find(FPendingFree.begin(), FPendingFree.end(), Found) != FPendingFree.end())
-        return;
+    if (Found == nullptr || FTitleControls.Removed(Found)) return;
     Found->SetParentObject(this);
     Found->SetHooked(true);
-    if (Listed(Found)) return;
-    FNCCtrlList.push_back(Found);
+    if (!FTitleControls.Add(Found)) return;
     // Both ways: a control freed by its owner's clean-up must be heard of even when the
     // two share that owner (which tells only of components that asked).
     FreeNotification(Found);
@@ -407,42 +405,17 @@ void TPelluxForm::AddNCCtrl(WPARAM Control) {
 }
 
 void TPelluxForm::RemoveNCCtrl(WPARAM Control) {
-    if (Control == 0) return Sweep();
-    auto It = std::find_if(FNCCtrlList.rbegin(), FNCCtrlList.rend(), [Control](TPelluxNCCtrlBase* C) {
-        return reinterpret_cast<WPARAM>(C) == Control;
-    });
-    if (It == FNCCtrlList.rend()) return;
-    TPelluxNCCtrlBase* C = *It;
-    FNCCtrlList.erase(std::next(It).base());
-    FPendingFree.push_back(C);
-    if (FDispatchDepth == 0) Sweep();
+    if (Control == 0) return FTitleControls.Sweep();
+    if (!FTitleControls.Remove(Control)) return;
     if (HWND H = Wnd()) SendMessage(H, MM_NCPAINT, 0, 0);
-}
-
-void TPelluxForm::Sweep() {
-    const std::vector<TPelluxNCCtrlBase*> Pending = FPendingFree;
-    bool Waiting = false;
-    for (TPelluxNCCtrlBase* C : Pending) {
-        if (std::find(FPendingFree.begin(), FPendingFree.end(), C) == FPendingFree.end()) continue;
-        if (C->Busy()) {
-            Waiting = true;
-            continue;
-        }
-        std::erase(FPendingFree, C);
-        delete C;
-    }
-    // A control still inside its own handler is freed once that has returned.
-    if (HWND H = Wnd(); Waiting && H != nullptr) PostMessage(H, MM_REMOVENCCTRL, 0, 0);
 }
 
 bool TPelluxForm::DispatchClick(bool Press) {
     if (FIgnoreNCHit) return false;
-    const TDispatch Dispatch(this);
-    const std::vector<TPelluxNCCtrlBase*> List = FNCCtrlList;
-    for (TPelluxNCCtrlBase* C : List) {
-        if (!Listed(C) || !C->Visible() || !C->CursorEnter()) continue;
+    return FTitleControls.ForEach([this, Press](TPelluxNCCtrlBase* C) {
+        if (!C->Visible() || !C->CursorEnter()) return false;
         if (auto* Image = dynamic_cast<TPelluxNCImage*>(C); Image != nullptr && !Image->CaptureMouse())
-            continue;
+            return false;
         TCustomForm* F = DestForm();
         const TQvAliveCheck FormAlive = F->AliveCheck();
         if (Press)
@@ -451,8 +424,7 @@ bool TPelluxForm::DispatchClick(bool Press) {
             C->LMouseUp();
         if (FormAlive.Alive()) F->SetActiveControl(nullptr);
         return true;
-    }
-    return false;
+    });
 }
 
 // ---- Minimize and restore -------------------------------------------------------------------
@@ -524,32 +496,31 @@ bool TPelluxForm::AppHook(TMessage& M) {
 
 void RegisterPelluxForm() {
     RegisterEnum<TDragFullWindowsKind>(u"TDragFullWindowsKind", {u"wkSystem", u"wkActive", u"wkDisable"});
+    using O = TPelluxFormOptions;
+    using D = TPelluxFormDefaults;
     RegisterClass<TPelluxFormOptions, TPersistent>(u"TPelluxFormOptions")
-        .Prop(u"MinimizeToTaskbar", &TPelluxFormOptions::MinimizeToTaskbar,
-              &TPelluxFormOptions::SetMinimizeToTaskbar, false)
-        .Prop(u"HideInTaskbar", &TPelluxFormOptions::HideInTaskbar, &TPelluxFormOptions::SetHideInTaskbar,
-              false)
-        .Prop(u"DragFullWindows", &TPelluxFormOptions::DragFullWindows,
-              &TPelluxFormOptions::SetDragFullWindows, wkSystem);
+        .Prop(u"MinimizeToTaskbar", &O::MinimizeToTaskbar, &O::SetMinimizeToTaskbar, D::MinimizeToTaskbar)
+        .Prop(u"HideInTaskbar", &O::HideInTaskbar, &O::SetHideInTaskbar, D::HideInTaskbar)
+        .Prop(u"DragFullWindows", &O::DragFullWindows, &O::SetDragFullWindows, D::DragFullWindows);
     using F = TPelluxForm;
     RegisterClass<TPelluxForm, TComponent>(u"TPelluxForm")
-        .Prop(u"TitleHeight", &F::TitleHeight, &F::SetTitleHeight, 27)
-        .Prop(u"FramWidth", &F::RealFrameWidth, &F::SetFramWidth, 2)
-        .Prop(u"HitTestWidth", &F::HitTestWidth, &F::SetHitTestWidth, 5)
-        .Color(u"TitlerColor", &F::TitlerColor, &F::SetTitlerColor, TColor{16761926})
-        .Color(u"Color", &F::Color, &F::SetColor, TColor{15920353})
-        .Prop(u"FlatFrame", &F::FlatFrame, &F::SetFlatFrame, false)
-        .Prop(u"RoundWindow", &F::RoundWindow, &F::SetRoundWindow, true)
-        .Prop(u"DoubleFrame", &F::DoubleFrame, &F::SetDoubleFrame, true)
-        .Color(u"FrameColor", &F::FrameColor, &F::SetFrameColor, TColor{0})
-        .Prop(u"KeepFrameColor", &F::KeepFrameColor, &F::SetKeepFrameColor, false)
-        .Prop(u"KeepTitlerColor", &F::KeepTitlerColor, &F::SetKeepTitlerColor, false)
-        .Prop(u"ActiveGradient", &F::ActiveGradient, &F::SetActiveGradient, true)
-        .Prop(u"GradientHeight", &F::GradientHeight, &F::SetGradientHeight, 168)
-        .Prop(u"Style", &F::Style, &F::SetStyle, ssColor)
+        .Prop(u"TitleHeight", &F::TitleHeight, &F::SetTitleHeight, D::TitleHeight)
+        .Prop(u"FramWidth", &F::RealFrameWidth, &F::SetFramWidth, D::FrameWidth)
+        .Prop(u"HitTestWidth", &F::HitTestWidth, &F::SetHitTestWidth, D::HitTestWidth)
+        .Color(u"TitlerColor", &F::TitlerColor, &F::SetTitlerColor, D::TitlerColor)
+        .Color(u"Color", &F::Color, &F::SetColor, D::Color)
+        .Prop(u"FlatFrame", &F::FlatFrame, &F::SetFlatFrame, D::FlatFrame)
+        .Prop(u"RoundWindow", &F::RoundWindow, &F::SetRoundWindow, D::RoundWindow)
+        .Prop(u"DoubleFrame", &F::DoubleFrame, &F::SetDoubleFrame, D::DoubleFrame)
+        .Color(u"FrameColor", &F::FrameColor, &F::SetFrameColor, D::FrameColor)
+        .Prop(u"KeepFrameColor", &F::KeepFrameColor, &F::SetKeepFrameColor, D::KeepFrameColor)
+        .Prop(u"KeepTitlerColor", &F::KeepTitlerColor, &F::SetKeepTitlerColor, D::KeepTitlerColor)
+        .Prop(u"ActiveGradient", &F::ActiveGradient, &F::SetActiveGradient, D::ActiveGradient)
+        .Prop(u"GradientHeight", &F::GradientHeight, &F::SetGradientHeight, D::GradientHeight)
+        .Prop(u"Style", &F::Style, &F::SetStyle, D::Style)
         .Prop(u"CustomPicture", &F::CustomPicture, &F::SetCustomPicture, u"")
-        .Prop(u"FillStyle", &F::FillStyle, &F::SetFillStyle, mfsBlur)
-        .Prop(u"EraseBackGround", &F::EraseBackGround, &F::SetEraseBackGround, false)
+        .Prop(u"FillStyle", &F::FillStyle, &F::SetFillStyle, D::FillStyle)
+        .Prop(u"EraseBackGround", &F::EraseBackGround, &F::SetEraseBackGround, D::EraseBackGround)
         .Object(u"Options", &F::Options)
         .Component<TPelluxRes>(u"SkinRes", &F::SkinRes, &F::SetSkinRes)
         .Component<TQvFormLayerBorder>(u"ImageBorder", &F::ImageBorder, &F::SetImageBorder)

@@ -14,6 +14,7 @@
 #include "forms/uPelluxFormBackground.h"
 #include "forms/uPelluxFormGeometry.h"
 #include "forms/uQvStdCtrl.h"
+#include "forms/uQvTitleControls.h"
 #include "framework/uQvForms.h"
 #include "skin/uQvSkinRegistry.h"
 
@@ -23,6 +24,29 @@ class TPelluxMainMenu;
 class TPelluxNCCtrlBase;
 
 enum TDragFullWindowsKind { wkSystem, wkActive, wkDisable };
+
+// What a new form skin holds; stored layouts leave these values out.
+struct TPelluxFormDefaults {
+    static constexpr bool MinimizeToTaskbar = false;
+    static constexpr bool HideInTaskbar = false;
+    static constexpr TDragFullWindowsKind DragFullWindows = wkSystem;
+    static constexpr int TitleHeight = 27;
+    static constexpr int FrameWidth = 2;
+    static constexpr int HitTestWidth = 5;
+    static constexpr TColor TitlerColor = 16761926;
+    static constexpr TColor Color = 15920353;
+    static constexpr bool FlatFrame = false;
+    static constexpr bool RoundWindow = true;
+    static constexpr bool DoubleFrame = true;
+    static constexpr TColor FrameColor = 0;
+    static constexpr bool KeepFrameColor = false;
+    static constexpr bool KeepTitlerColor = false;
+    static constexpr bool ActiveGradient = true;
+    static constexpr int GradientHeight = 168;
+    static constexpr TPelluxStyle Style = ssColor;
+    static constexpr TQvFillStyle FillStyle = mfsBlur;
+    static constexpr bool EraseBackGround = false;
+};
 
 class TPelluxFormOptions : public TPersistent {
 public:
@@ -39,9 +63,9 @@ public:
     void Assign(const TPersistent* Source) override;
 
 private:
-    bool FMinimizeToTaskbar = false;
-    bool FHideInTaskbar = false;
-    TDragFullWindowsKind FDragFullWindows = wkSystem;
+    bool FMinimizeToTaskbar = TPelluxFormDefaults::MinimizeToTaskbar;
+    bool FHideInTaskbar = TPelluxFormDefaults::HideInTaskbar;
+    TDragFullWindowsKind FDragFullWindows = TPelluxFormDefaults::DragFullWindows;
 };
 
 // A popup of the title-bar menu closed.
@@ -123,7 +147,7 @@ public:
     TColor PictureBgColor() const { return FBackground.PictureBgColor(); }
     TSurface32* BackgroundPicture() { return GetBackgroundPicture(); }
     TSurface32* GetBackgroundPicture() override;
-    const std::vector<TPelluxNCCtrlBase*>& NCCtrlList() const { return FNCCtrlList; }
+    const std::vector<TPelluxNCCtrlBase*>& NCCtrlList() const { return FTitleControls.List(); }
     // Whether Control is in the list now.
     bool Listed(const TPelluxNCCtrlBase* Control) const;
     int RealFrameWidth() const { return FRealFrameWidth; }
@@ -147,22 +171,6 @@ protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
-    // Counts a dispatch to the title-bar controls; the outermost one frees what was
-    // removed meanwhile once it unwinds.
-    class TDispatch {
-    public:
-        explicit TDispatch(TPelluxForm* S) : FSkin(S), FAlive(S->AliveCheck()) { ++FSkin->FDispatchDepth; }
-        ~TDispatch() {
-            if (FAlive.Alive() && --FSkin->FDispatchDepth == 0) FSkin->Sweep();
-        }
-        TDispatch(const TDispatch&) = delete;
-        TDispatch& operator=(const TDispatch&) = delete;
-
-    private:
-        TPelluxForm* FSkin;
-        TQvAliveCheck FAlive;
-    };
-
     void PassOn(TMessage& M) { TQvHookWindowProc::NewWndProc(M); }
     HWND Wnd() const;
     bool HasBorder() const;
@@ -198,8 +206,6 @@ private:
     bool DispatchClick(bool Press);
     void AddNCCtrl(WPARAM Control);
     void RemoveNCCtrl(WPARAM Control);
-    // Frees the controls whose removal waited for a dispatch or their own handler.
-    void Sweep();
 
     // ---- Steps ----
     void Minimizing();
@@ -214,24 +220,25 @@ private:
     // The frame width for the window's state: none while maximized.
     void SyncFrame();
 
-    int FTitleHeight = 27;
-    int FFramWidth = 2;
-    int FRealFrameWidth = 2;
-    int FHitTestWidth = 5;
-    TColor FTitlerColor = 16761926;
-    TColor FColor = 15920353;
-    bool FFlatFrame = false;
-    bool FRoundWindow = true;
-    bool FDoubleFrame = true;
-    TColor FFrameColor = 0;
-    bool FKeepFrameColor = false;
-    bool FKeepTitlerColor = false;
-    bool FActiveGradient = true;
-    int FGradientHeight = 168;
-    TPelluxStyle FStyle = ssColor;
+    using D = TPelluxFormDefaults;
+    int FTitleHeight = D::TitleHeight;
+    int FFramWidth = D::FrameWidth;
+    int FRealFrameWidth = D::FrameWidth;
+    int FHitTestWidth = D::HitTestWidth;
+    TColor FTitlerColor = D::TitlerColor;
+    TColor FColor = D::Color;
+    bool FFlatFrame = D::FlatFrame;
+    bool FRoundWindow = D::RoundWindow;
+    bool FDoubleFrame = D::DoubleFrame;
+    TColor FFrameColor = D::FrameColor;
+    bool FKeepFrameColor = D::KeepFrameColor;
+    bool FKeepTitlerColor = D::KeepTitlerColor;
+    bool FActiveGradient = D::ActiveGradient;
+    int FGradientHeight = D::GradientHeight;
+    TPelluxStyle FStyle = D::Style;
     TQvResID FCustomPicture;
-    TQvFillStyle FFillStyle = mfsBlur;
-    bool FEraseBackGround = false;
+    TQvFillStyle FFillStyle = D::FillStyle;
+    bool FEraseBackGround = D::EraseBackGround;
     std::unique_ptr<TPelluxFormOptions> FOptions;
     TPelluxRes* FSkinRes = nullptr;
     TQvFormLayerBorder* FImageBorder = nullptr;
@@ -257,11 +264,9 @@ private:
     bool FMM_SKINRESCHANGED = false;
     int FFormState = 0;
     TQvFormBackground FBackground;
-    std::vector<TPelluxNCCtrlBase*> FNCCtrlList;
-    // Removed while something was dispatching to them; freed by Sweep.
-    std::vector<TPelluxNCCtrlBase*> FPendingFree;
-    int FDispatchDepth = 0;
     int FAppHookId = -1;
+    // Last: its controls' clean-up may still reach the skin's other members.
+    TQvTitleControls FTitleControls;
 };
 
 // Registers TPelluxFormOptions and TPelluxForm for stored layouts.

@@ -258,12 +258,10 @@ void TPelluxForm::WMNCMouseMove(TMessage& M) {
     PassOn(M);
     if (!Alive.Alive()) return;
     const TPoint P{GET_X_LPARAM(M.LParam), GET_Y_LPARAM(M.LParam)};
-    const TDispatch Dispatch(this);
-    const std::vector<TPelluxNCCtrlBase*> List = FNCCtrlList;
-    for (TPelluxNCCtrlBase* C : List) {
-        if (!Alive.Alive()) return;
-        if (Listed(C)) C->NCMouseMove(P);
-    }
+    FTitleControls.ForEach([P](TPelluxNCCtrlBase* C) {
+        C->NCMouseMove(P);
+        return false;
+    });
 }
 
 void TPelluxForm::WMNCLButtonDown(TMessage& M) {
@@ -294,7 +292,7 @@ void TPelluxForm::WMNCLButtonUp(TMessage& M) {
 
 void TPelluxForm::WMNCLButtonDblClk(TMessage& M) {
     M.Result = 0;
-    for (TPelluxNCCtrlBase* C : FNCCtrlList)
+    for (TPelluxNCCtrlBase* C : FTitleControls.List())
         if (dynamic_cast<TPelluxNCLabel*>(C) == nullptr && dynamic_cast<TPelluxNCImage*>(C) == nullptr &&
             C->Visible() && C->CursorEnter())
             return;
@@ -350,7 +348,7 @@ void TPelluxForm::WMTimer(TMessage& M) {
             const TQvAliveCheck Alive = AliveCheck();
             if (FImageBorder != nullptr) {
                 FImageBorder->CheckFormAlpha(true);
-                FImageBorder->ShowWithForm(FNCCtrlList);
+                FImageBorder->ShowWithForm(FTitleControls.List());
             }
             if (FFixedStartFlash) {
                 F->SetAlphaBlend(FOldAlphaBlend.Enabled);
@@ -377,14 +375,10 @@ void TPelluxForm::WMDpiChanged(TMessage& M) {
     const TQvAliveCheck Alive = AliveCheck();
     PassOn(M);
     if (!Alive.Alive()) return;
-    {
-        const TDispatch Dispatch(this);
-        const std::vector<TPelluxNCCtrlBase*> List = FNCCtrlList;
-        for (TPelluxNCCtrlBase* C : List) {
-            if (!Alive.Alive()) return;
-            if (Listed(C)) C->DPIChanged();
-        }
-    }
+    FTitleControls.ForEach([](TPelluxNCCtrlBase* C) {
+        C->DPIChanged();
+        return false;
+    });
     if (!Alive.Alive()) return;
     // The form takes its new size before its new dpi, so the title bar it was given then
     // was measured at the old one: the frame is measured again.

@@ -168,6 +168,8 @@ public:
     void SetDragMode(TDragMode Value) { FDragMode = Value; }
     TCursor DragCursor() const { return FDragCursor; }
     void SetDragCursor(TCursor Value) { FDragCursor = Value; }
+    TDragKind DragKind() const { return FDragKind; }
+    void SetDragKind(TDragKind Value) { FDragKind = Value; }
     // Starts a drag of this control: at once, or once the pointer moved more than
     // Threshold pixels (-1: 5) with the button held.
     void BeginDrag(bool Immediate, int Threshold = -1);
@@ -294,6 +296,7 @@ private:
     TCursor FCursor = crDefault;
     TDragMode FDragMode = dmManual;
     TCursor FDragCursor = crDrag;
+    TDragKind FDragKind = dkDrag;
     String FHint;
     bool FShowHint = false;
     bool FParentShowHint = true;

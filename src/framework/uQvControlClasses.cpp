@@ -24,6 +24,8 @@ void RegisterQvControls() {
         .Prop(u"MinHeight", &TSizeConstraints::MinHeight, &TSizeConstraints::SetMinHeight, 0)
         .Prop(u"MinWidth", &TSizeConstraints::MinWidth, &TSizeConstraints::SetMinWidth, 0);
     RegisterQvMenus();
+    RegisterEnum<TDragMode>(u"TDragMode", {u"dmManual", u"dmAutomatic"});
+    RegisterEnum<TDragKind>(u"TDragKind", {u"dkDrag", u"dkDock"});
 
     // Bounds come first so that anchors and alignment read them; the parent's looks are
     // stored only where the control does not follow its parent.
@@ -41,6 +43,9 @@ void RegisterQvControls() {
         .Stored([](TControl* C) { return !C->ParentColor(); })
         .Object(u"Constraints", &TControl::Constraints)
         .Prop(u"Cursor", &TControl::Cursor, &TControl::SetCursor, crDefault)
+        .Prop(u"DragCursor", &TControl::DragCursor, &TControl::SetDragCursor, crDrag)
+        .Prop(u"DragKind", &TControl::DragKind, &TControl::SetDragKind, dkDrag)
+        .Prop(u"DragMode", &TControl::DragMode, &TControl::SetDragMode, dmManual)
         .Prop(u"Enabled", &TControl::Enabled, &TControl::SetEnabled, true)
         .Object(u"Font", &TControl::Font)
         .Stored([](TControl* C) { return !C->ParentFont(); })

@@ -169,6 +169,8 @@ HCURSOR CursorHandle(TCursor Cursor);
 // Drag and drop: how a drag starts (dmAutomatic: at a left press) and which step a
 // DragOver reports.
 enum TDragMode { dmManual, dmAutomatic };
+// Docking is not built: a control of dkDock is stored as such and drags as dkDrag.
+enum TDragKind { dkDrag, dkDock };
 enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
 
 using TModalResult = int;

@@ -21,6 +21,9 @@ void RegisterQvForms() {
 
     // The client size follows the frame, so it comes after BorderStyle and the bounds.
     RegisterClass<TCustomForm, TWinControl>(u"TCustomForm")
+        .Default(u"ParentColor", false)
+        .Default(u"ParentFont", false)
+        .Default(u"Visible", false)
         .Prop(u"AlphaBlend", &TCustomForm::AlphaBlend, &TCustomForm::SetAlphaBlend, false)
         .Prop(u"AlphaBlendValue", &TCustomForm::AlphaBlendValue, &TCustomForm::SetAlphaBlendValue, 255)
         .Prop(u"BorderIcons", &TCustomForm::BorderIcons, &TCustomForm::SetBorderIcons,

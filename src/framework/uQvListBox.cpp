@@ -668,7 +668,9 @@ void TCustomListBox::DrawItem(int Index, const TRect& Rect, TOwnerDrawState Stat
 }
 
 void RegisterQvListBox() {
-    RegisterClass<TCustomListBox, TCustomControl>(u"TCustomListBox");
+    RegisterClass<TCustomListBox, TCustomControl>(u"TCustomListBox")
+        .Default(u"ParentColor", false)
+        .Default(u"TabStop", true);
     RegisterClass<TListBox, TCustomListBox>(u"TListBox")
         .Object(u"Items", &TListBox::Items)
         .Prop(u"ItemHeight", &TListBox::ItemHeight, &TListBox::SetItemHeight, 16)

@@ -1,5 +1,6 @@
 #include "framework/uQvRegistry.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -74,7 +75,15 @@ std::vector<const TPropInfo*> TClassInfo::AllProps() const {
     for (const TClassInfo* C = this; C != nullptr; C = C->FParent) Chain.push_back(C);
     std::vector<const TPropInfo*> Result;
     for (auto It = Chain.rbegin(); It != Chain.rend(); ++It)
-        for (const TPropInfo& P : (*It)->FProps) Result.push_back(&P);
+        for (const TPropInfo& P : (*It)->FProps) {
+            // A class that gives an inherited property another default keeps its place.
+            const auto Same = std::find_if(Result.begin(), Result.end(),
+                                           [&P](const TPropInfo* R) { return SameText(R->Name, P.Name); });
+            if (Same != Result.end())
+                *Same = &P;
+            else
+                Result.push_back(&P);
+        }
     return Result;
 }
 
@@ -114,6 +123,13 @@ const TClassInfo* FindClassInfo(std::u16string_view Name) {
     const TRegistry& R = Registry();
     const auto It = R.ByName.find(UpperCase(Name));
     return It == R.ByName.end() ? nullptr : It->second;
+}
+
+std::vector<const TClassInfo*> RegisteredClasses() {
+    std::vector<const TClassInfo*> All;
+    for (const auto& [Type, Info] : Registry().ByType) All.push_back(Info);
+    std::sort(All.begin(), All.end(), [](const TClassInfo* A, const TClassInfo* B) { return A->Name() < B->Name(); });
+    return All;
 }
 
 const TClassInfo* ClassInfoOf(std::type_index Type) {

@@ -89,7 +89,8 @@ public:
 
     // The property of that name here or in a base class (ASCII case ignored).
     const TPropInfo* FindProp(std::u16string_view PropName) const;
-    // Base classes' properties first, each class in declaration order.
+    // Base classes' properties first, each class in declaration order; a property a class
+    // gave another default stands once, as that class has it.
     std::vector<const TPropInfo*> AllProps() const;
     const std::vector<TPropInfo>& OwnProps() const { return FProps; }
 
@@ -109,6 +110,8 @@ private:
 
 // The registered class of that name (or alias); nullptr when unknown.
 const TClassInfo* FindClassInfo(std::u16string_view Name);
+// Every registered class, by name (aliases not repeated).
+std::vector<const TClassInfo*> RegisteredClasses();
 // The most-derived registered class the object is an instance of; nullptr when none.
 const TClassInfo* ClassInfoOf(const TObject* Object);
 const TClassInfo* ClassInfoOf(std::type_index Type);
@@ -198,6 +201,20 @@ public:
         P.HasData = [HasData](TObject* O) { return HasData(Self(O)); };
         return Add(std::move(P));
     }
+    // Another default for a property already published (here by a shared helper, or by a
+    // base class): this class's constructor gives it another value, which stored layouts
+    // of this class then leave out.
+    template <typename D>
+    TClassBuilder& Default(const String& Name, D Value) {
+        if (FInfo == nullptr) return *this;
+        for (TPropInfo& Own : FInfo->FProps)
+            if (SameText(Own.Name, Name)) return SetDefault(Own, Value);
+        const TPropInfo* Base = FInfo->Parent() != nullptr ? FInfo->Parent()->FindProp(Name) : nullptr;
+        if (Base == nullptr) throw EQvError(u"No property " + Name + u" to give another default");
+        TPropInfo P = *Base;
+        SetDefault(P, Value);
+        return Add(std::move(P));
+    }
     // Whether the last added property is stored, per instance.
     TClassBuilder& Stored(std::function<bool(T*)> Predicate) {
         if (FInfo != nullptr && !FInfo->FProps.empty())
@@ -209,6 +226,21 @@ public:
 
 private:
     static T* Self(TObject* O) { return static_cast<T*>(O); }
+
+    template <typename D>
+    TClassBuilder& SetDefault(TPropInfo& P, const D& Value) {
+        P.HasDefault = true;
+        if constexpr (std::is_convertible_v<D, String>) {
+            P.DefaultString = String(Value);
+        } else if constexpr (std::is_floating_point_v<D>) {
+            P.DefaultFloat = Value;
+        } else if constexpr (QvRegistryDetail::IsSet<D>::value) {
+            P.DefaultOrd = static_cast<int64_t>(Value.Bits());
+        } else {
+            P.DefaultOrd = static_cast<int64_t>(Value);
+        }
+        return *this;
+    }
 
     TPropInfo Start(const String& Name, TPropKind Kind) {
         TPropInfo P;

@@ -299,6 +299,7 @@ void RegisterQvStdCtrls() {
     RegisterEnum<TAlignment>(u"TAlignment", {u"taLeftJustify", u"taRightJustify", u"taCenter"});
     RegisterEnum<TTextLayout>(u"TTextLayout", {u"tlTop", u"tlCenter", u"tlBottom"});
     RegisterClass<TButton, TCustomControl>(u"TButton")
+        .Default(u"TabStop", true)
         .Prop(u"Cancel", &TButton::Cancel, &TButton::SetCancel, false)
         .Prop(u"Default", &TButton::Default, &TButton::SetDefault, false)
         .Prop(u"ModalResult", &TButton::ModalResult, &TButton::SetModalResult, mrNone);

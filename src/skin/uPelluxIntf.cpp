@@ -1,32 +1,22 @@
 #include "skin/uPelluxIntf.h"
 
 #include "framework/uQvRegistry.h"
+#include "platform/uQvStore.h"
 #include "platform/uQvScopeExit.h"
 
-namespace {
-
-// Stores Value and tells the owner, only when it differs.
-template <typename V, typename O>
-void Store(V& Field, const V& Value, O* Object) {
-    if (Field == Value) return;
-    Field = Value;
-    Object->Changed();
-}
-
-}  // namespace
 
 // ---- TQvLightClass ------------------------------------------------------------------------
 
 void TQvLightClass::SetBlurRadius(int Value) {
-    Store(FBlurRadius, Value, this);
+    QvStore(FBlurRadius, Value, [this] { Changed(); });
 }
 
 void TQvLightClass::SetActive(bool Value) {
-    Store(FActive, Value, this);
+    QvStore(FActive, Value, [this] { Changed(); });
 }
 
 void TQvLightClass::SetColor(TColor Value) {
-    Store(FColor, Value, this);
+    QvStore(FColor, Value, [this] { Changed(); });
 }
 
 void TQvLightClass::Assign(const TPersistent* Source) {
@@ -53,11 +43,11 @@ void TQvTextObj::SetLight(const TQvLightClass* Value) {
 }
 
 void TQvTextObj::SetText(const String& Value) {
-    Store(FText, Value, this);
+    QvStore(FText, Value, [this] { Changed(); });
 }
 
 void TQvTextObj::SetVisible(bool Value) {
-    Store(FVisible, Value, this);
+    QvStore(FVisible, Value, [this] { Changed(); });
 }
 
 void TQvTextObj::Assign(const TPersistent* Source) {
@@ -81,11 +71,11 @@ TQvCaption::TQvCaption() : FFont(std::make_unique<TFont>()) {
 }
 
 void TQvCaption::SetOffsetX(int Value) {
-    Store(FOffsetX, Value, this);
+    QvStore(FOffsetX, Value, [this] { Changed(); });
 }
 
 void TQvCaption::SetOffsetY(int Value) {
-    Store(FOffsetY, Value, this);
+    QvStore(FOffsetY, Value, [this] { Changed(); });
 }
 
 void TQvCaption::SetFont(const TFont* Value) {
@@ -107,11 +97,11 @@ void TQvCaption::Assign(const TPersistent* Source) {
 // ---- TQvOffset ----------------------------------------------------------------------------
 
 void TQvOffset::SetX(int Value) {
-    Store(FX, Value, this);
+    QvStore(FX, Value, [this] { Changed(); });
 }
 
 void TQvOffset::SetY(int Value) {
-    Store(FY, Value, this);
+    QvStore(FY, Value, [this] { Changed(); });
 }
 
 void TQvOffset::Assign(const TPersistent* Source) {

@@ -10,6 +10,7 @@
 #include "framework/uQvRegistry.h"
 #include "framework/uQvStreams.h"
 #include "platform/uQvFiles.h"
+#include "platform/uQvStore.h"
 #include "platform/uQvPaths.h"
 #include "platform/uQvStrUtils.h"
 #include "platform/uQvWindows.h"
@@ -76,47 +77,40 @@ TQvFormSkinRes::~TQvFormSkinRes() {
     *FAlive = false;
 }
 
-template <typename V>
-void TQvFormSkinRes::Store(V& Field, const V& Value) {
-    if (Field == Value) return;
-    Field = Value;
-    Changed();
-}
-
 void TQvFormSkinRes::SetCustomPicture(const TQvResID& Value) {
-    Store(FCustomPicture, Value);
+    QvStore(FCustomPicture, Value, [this] { Changed(); });
 }
 
 void TQvFormSkinRes::SetHitTestWidth(int Value) {
-    Store(FHitTestWidth, Value);
+    QvStore(FHitTestWidth, Value, [this] { Changed(); });
 }
 
 void TQvFormSkinRes::SetTitleHeight(int Value) {
-    Store(FTitleHeight, Value);
+    QvStore(FTitleHeight, Value, [this] { Changed(); });
 }
 
 void TQvFormSkinRes::SetColor(TColor Value) {
-    Store(FColor, Value);
+    QvStore(FColor, Value, [this] { Changed(); });
 }
 
 void TQvFormSkinRes::SetTitlerColor(TColor Value) {
-    Store(FTitlerColor, Value);
+    QvStore(FTitlerColor, Value, [this] { Changed(); });
 }
 
 void TQvFormSkinRes::SetStyle(TPelluxStyle Value) {
-    Store(FStyle, Value);
+    QvStore(FStyle, Value, [this] { Changed(); });
 }
 
 void TQvFormSkinRes::SetFramWidth(int Value) {
-    if (Value >= 0) Store(FFramWidth, Value);
+    if (Value >= 0) QvStore(FFramWidth, Value, [this] { Changed(); });
 }
 
 void TQvFormSkinRes::SetDefaultSkinOrder(int Value) {
-    Store(FDefaultSkinOrder, Value);
+    QvStore(FDefaultSkinOrder, Value, [this] { Changed(); });
 }
 
 void TQvFormSkinRes::SetGradientHeight(int Value) {
-    Store(FGradientHeight, Value);
+    QvStore(FGradientHeight, Value, [this] { Changed(); });
 }
 
 void TQvFormSkinRes::BeginUpdate() {

@@ -93,9 +93,6 @@ protected:
     virtual void Changed();
 
 private:
-    template <typename V>
-    void Store(V& Field, const V& Value);
-
     TQvResID FCustomPicture;
     int FHitTestWidth = 5;
     int FTitleHeight = 27;

@@ -37,7 +37,9 @@ void RegisterQvTreeView() {
     RegisterQvTreeOptions();
     RegisterQvTreeColumns();
     RegisterQvTreeHeader();
-    RegisterClass<TQvBaseTree, TCustomControl>(u"TQvBaseTree");
+    RegisterClass<TQvBaseTree, TCustomControl>(u"TQvBaseTree")
+        .Default(u"ParentColor", false)
+        .Default(u"TabStop", true);
     RegisterClass<TQvCustomStringTree, TQvBaseTree>(u"TQvCustomStringTree");
     PublishTree(RegisterClass<TQvStringTree, TQvCustomStringTree>(u"TQvStringTree"));
     RegisterClass<TQvCustomDrawTree, TQvBaseTree>(u"TQvCustomDrawTree");

@@ -1,9 +1,14 @@
 // The skinned control's paint pipeline: what lies under a transparent control, the plain
 // fill, the background hooks, controls sticking out of their parent, deferred refresh.
 
+#include <memory>
+#include <string>
+
 #include "controls/base/uPelluxCtrls.h"
 #include "draw/uPelluxDPI.h"
 #include "draw/uQvColor32.h"
+#include "framework/uQvRegistry.h"
+#include "platform/uQvStrUtils.h"
 #include "platform/uQvWinPaint.h"
 #include "skin/uQvSkinRegistry.h"
 #include "controls/pellux_fixture.h"
@@ -135,3 +140,26 @@ TEST_F(PelluxTest, ScalesWithoutAControlFollowTheMainForm) {
 }
 
 }  // namespace
+
+// A default states what a fresh instance holds: one that does not leaves a stored layout
+// without a value it needs (or with one it does not), so every registered class is made
+// and each property with a default read back.
+TEST_F(PelluxTest, EveryRegisteredDefaultIsWhatAFreshInstanceHolds) {
+    std::string Wrong;
+    for (const TClassInfo* Info : RegisteredClasses()) {
+        if (!Info->CreateComponent) continue;
+        std::unique_ptr<TComponent> Made(Info->CreateComponent(nullptr));
+        for (const TPropInfo* P : Info->AllProps()) {
+            if (!P->HasDefault) continue;
+            String Fresh;
+            if (P->GetOrd && P->GetOrd(Made.get()) != P->DefaultOrd)
+                Fresh = IntToStr(P->GetOrd(Made.get())) + u" not " + IntToStr(P->DefaultOrd);
+            else if (P->GetString && P->GetString(Made.get()) != P->DefaultString)
+                Fresh = u"'" + P->GetString(Made.get()) + u"'";
+            else if (P->GetFloat && P->GetFloat(Made.get()) != P->DefaultFloat)
+                Fresh = FloatToStr(P->GetFloat(Made.get()));
+            if (!Fresh.empty()) Wrong += StringToUtf8(Info->Name() + u"." + P->Name + u" = " + Fresh + u"; ");
+        }
+    }
+    EXPECT_EQ(Wrong, "");
+}

@@ -2,6 +2,7 @@
 
 #include "draw/uQvColor32.h"
 #include "framework/uQvForms.h"
+#include "framework/uQvRegistry.h"
 #include "platform/uQvGdiBlit.h"
 #include "platform/uQvGdiDC.h"
 #include "platform/uQvMessages.h"
@@ -224,4 +225,8 @@ void TPelluxCustomControl::WndProc(TMessage& M) {
             break;
     }
     TQvCustomPaintBox::WndProc(M);
+}
+
+void RegisterPelluxControlBase() {
+    RegisterClass<TPelluxCustomControl, TCustomControl>(u"TPelluxCustomControl").Default(u"ParentColor", false);
 }

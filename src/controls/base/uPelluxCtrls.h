@@ -7,6 +7,7 @@
 // from construction to destruction, so a skin change reaches it.
 
 #include "controls/base/uQvPaintBox.h"
+#include "platform/uQvStore.h"
 #include "skin/uPelluxIntf.h"
 
 class TPelluxCustomControl : public TQvCustomPaintBox {
@@ -69,9 +70,7 @@ protected:
     // Stores Value in Field and repaints when it differs: the setter of most properties.
     template <typename V>
     void Change(V& Field, const V& Value) {
-        if (Field == Value) return;
-        Field = Value;
-        Invalidate();
+        QvStore(Field, Value, [this] { Invalidate(); });
     }
 
     void CreateParams(TCreateParams& Params) override;
@@ -88,6 +87,10 @@ private:
     int FXOffset = 0;
     int FYOffset = 0;
 };
+
+// Registers the skinned control base for stored layouts (the classes built on it name it
+// as their base). Calling it again does nothing.
+void RegisterPelluxControlBase();
 
 // Fills Surface with what lies under Control at R (the parent's client coordinates): a
 // skinned form's background picture, a skinned parent's buffer, or else what the parent

@@ -1,30 +1,21 @@
 #include "controls/base/uQvLocate.h"
 
 #include "framework/uQvRegistry.h"
+#include "platform/uQvStore.h"
 
-namespace {
-
-template <typename V, typename O>
-void Store(V& Field, const V& Value, O* Object) {
-    if (Field == Value) return;
-    Field = Value;
-    Object->Changed();
-}
-
-}  // namespace
 
 // ---- TQvLocateObj -------------------------------------------------------------------------
 
 void TQvLocateObj::SetAlign(TQvAlign Value) {
-    Store(FAlign, Value, this);
+    QvStore(FAlign, Value, [this] { Changed(); });
 }
 
 void TQvLocateObj::SetX(int Value) {
-    Store(FX, Value, this);
+    QvStore(FX, Value, [this] { Changed(); });
 }
 
 void TQvLocateObj::SetY(int Value) {
-    Store(FY, Value, this);
+    QvStore(FY, Value, [this] { Changed(); });
 }
 
 void TQvLocateObj::Assign(const TPersistent* Source) {
@@ -44,23 +35,23 @@ void TQvLocateObj::Changed() {
 // ---- TQvSpaceSize -------------------------------------------------------------------------
 
 void TQvSpaceSize::SetActive(bool Value) {
-    Store(FActive, Value, this);
+    QvStore(FActive, Value, [this] { Changed(); });
 }
 
 void TQvSpaceSize::SetLeft(int Value) {
-    Store(FLeft, Value, this);
+    QvStore(FLeft, Value, [this] { Changed(); });
 }
 
 void TQvSpaceSize::SetTop(int Value) {
-    Store(FTop, Value, this);
+    QvStore(FTop, Value, [this] { Changed(); });
 }
 
 void TQvSpaceSize::SetRight(int Value) {
-    Store(FRight, Value, this);
+    QvStore(FRight, Value, [this] { Changed(); });
 }
 
 void TQvSpaceSize::SetBottom(int Value) {
-    Store(FBottom, Value, this);
+    QvStore(FBottom, Value, [this] { Changed(); });
 }
 
 void TQvSpaceSize::Assign(const TPersistent* Source) {
