@@ -173,15 +173,22 @@ void TNAVbarFrame::LayOutButtons() {
 }
 
 void TNAVbarFrame::CreateTree() {
-    sb1 = Make<TPelluxScrollBar>(this, Bounds(Width() - 12, HeaderHeight, 12, 200));
+    // The tree and its bars on white, whatever the frame's own colour.
+    pnlTree = Make<TPelluxPanel>(this, Bounds(0, HeaderHeight, Width(), 300));
+    pnlTree->SetName(u"pnlTree");
+    pnlTree->SetAlign(alClient);
+    pnlTree->SetAlpha(255);
+    pnlTree->SetColor(clWhite);
+    pnlTree->SetBorderSides({});
+    sb1 = Make<TPelluxScrollBar>(pnlTree, Bounds(Width() - 12, 0, 12, 300));
     sb1->SetName(u"sb1");
     sb1->SetKind(sbVertical);
     sb1->SetAlign(alRight);
-    sb2 = Make<TPelluxScrollBar>(this, Bounds(0, Height() - ButtonsHeight - 12, Width(), 12));
+    sb2 = Make<TPelluxScrollBar>(pnlTree, Bounds(0, 288, Width(), 12));
     sb2->SetName(u"sb2");
     sb2->SetKind(sbHorizontal);
     sb2->SetAlign(alBottom);
-    qvdtNav = Make<TPelluxDrawTree>(this, Bounds(0, HeaderHeight, Width(), 300));
+    qvdtNav = Make<TPelluxDrawTree>(pnlTree, Bounds(0, 0, Width(), 300));
     qvdtNav->SetName(u"qvdtNav");
     qvdtNav->SetAlign(alClient);
     qvdtNav->SetColor(clWhite);

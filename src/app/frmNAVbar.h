@@ -53,6 +53,7 @@ public:
     TPelluxPanel* pnl3 = nullptr;
     TPelluxCircleShape* csHeader = nullptr;
     TPelluxHtmlLabel* lblMessages = nullptr;
+    TPelluxPanel* pnlTree = nullptr;
     TPelluxDrawTree* qvdtNav = nullptr;
     TPelluxScrollBar* sb1 = nullptr;
     TPelluxScrollBar* sb2 = nullptr;
