@@ -18,6 +18,7 @@
 #include "controls/uPelluxTree.h"
 #include "controls/uQvLikeMenuDlg.h"
 #include "framework/uQvApplication.h"
+#include "framework/uQvControlFind.h"
 #include "framework/uQvExtCtrls.h"
 #include "platform/uQvScreen.h"
 
@@ -177,7 +178,13 @@ TEST_F(HomePage, ThePictureWindowKeepsItsButtonsCentredAsAPair) {
         EXPECT_EQ(Window->btnOK->Left(), Left) << Width;
         EXPECT_EQ(Window->btnCancel->Left() + Window->btnCancel->Width(), Left + 350) << Width;
     }
-    EXPECT_EQ(Window->btnOK->ModalResult(), mrOk);
+    // A click on OK ends the modal loop with OK.
+    Headless->Delay(100);
+    Headless->Step([&] {
+        const TPoint P = QvControlCenter(Window->btnOK);
+        Headless->Click(P.X, P.Y);
+    });
+    EXPECT_EQ(Window->ShowModal(), mrOk);
     EXPECT_EQ(Window->btnCancel->ModalResult(), mrCancel);
     EXPECT_EQ(Window->sf1->CustomPicture(), u"windowBkg");
     Window->Free();

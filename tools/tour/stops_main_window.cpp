@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "app/frmImageBk.h"
 #include "app/frmMain.h"
 #include "app/frmNAVbar.h"
 #include "app/frmSubHome.h"
@@ -84,6 +85,13 @@ void ShowSession() {
 
 THomeSubBaseFrame* Home() { return static_cast<THomeSubBaseFrame*>(MainForm->HomePage()); }
 
+// The picture-skinned window, shown modally until its OK button is clicked.
+void ShowImageWindow() {
+    TImageBkForm* Window = Create<TImageBkForm>(MainForm);
+    Window->ShowModal();
+    Window->Free();
+}
+
 // The demo grid of a million rows, scrolled to the middle, its middle row focused.
 TTreeGridForm* TreeGrid = nullptr;
 
@@ -109,6 +117,8 @@ std::vector<TStop> MainWindowStops() {
         {"skin-chooser", [] { Headless->Step([] { Home()->btnSkin->Click(); }); }},
         // A click beside the chooser closes it, keeping the colour it showed.
         {"main-chooser-closed", [] { Headless->Click(1800, 1000); }},
+        {"image-window", [] { Headless->Step(ShowImageWindow); }},
+        {"main-after-image-window", [] { ClickControl(u"ImageBkForm.btnOK"); }},
         {"main-window-100", [] { MainCommand(SC_RESTORE); }, true},
         {"main-window-scheme", [] { Headless->Step([] { Scheme(3); }); }, true},
         // The default scheme again, so the settings file keeps what it had.
@@ -117,6 +127,8 @@ std::vector<TStop> MainWindowStops() {
         {"main-after-grid", [] { Headless->Step(SaveTreeGrid); }},
         {"main-window-150", [] { Monitor(144); }, true},
         {"main-window-150-max", [] { MainCommand(SC_MAXIMIZE); }, true},
+        {"skin-chooser-150", [] { Headless->Step([] { Home()->btnSkin->Click(); }); }},
+        {"main-150-chooser-closed", [] { Headless->Click(2700, 1500); }},
     };
 }
 
