@@ -3,6 +3,7 @@
 #include "app/uSkinLib.h"
 #include "controls/uPelluxPanel.h"
 #include "controls/uQvLikeMenuDlg.h"
+#include "draw/uPelluxDPI.h"
 #include "draw/uQvColor32.h"
 #include "draw/uQvPolygons.h"
 #include "forms/uPelluxForm.h"
@@ -17,15 +18,18 @@ constexpr int ClientSide = 166;
 constexpr int BoxMargin = 4;
 constexpr int CellGap = 2;
 
-// The check mark of a chosen cell: a white tick with a soft dark edge, 19 x 18.
-void AddCheckMark(TImageList* List) {
+// The check mark of a chosen cell: a white tick with a soft dark edge, 19 x 18 at 96 dpi,
+// drawn at Scale.
+void MakeCheckMark(TImageList* List, float Scale) {
+    List->Clear();
     TSurface32 S;
     S.SetSize(List->Width(), List->Height());
     S.Clear(0);
     S.SetCombineMode(cmMerge);
-    const TArrayOfFloatPoint Tick = {FloatPoint(4.0f, 9.5f), FloatPoint(8.0f, 13.5f), FloatPoint(15.0f, 5.0f)};
-    StrokePolylineFS(&S, Tick, Color32(0, 0, 0, 70), false, 4.0f, jsRound, esRound);
-    StrokePolylineFS(&S, Tick, Color32(255, 255, 255), false, 2.2f, jsRound, esRound);
+    const auto P = [Scale](float X, float Y) { return FloatPoint(X * Scale, Y * Scale); };
+    const TArrayOfFloatPoint Tick = {P(4.0f, 9.5f), P(8.0f, 13.5f), P(15.0f, 5.0f)};
+    StrokePolylineFS(&S, Tick, Color32(0, 0, 0, 70), false, 4.0f * Scale, jsRound, esRound);
+    StrokePolylineFS(&S, Tick, Color32(255, 255, 255), false, 2.2f * Scale, jsRound, esRound);
     List->AddPixels(S.Bits(), S.Width(), S.Height(), static_cast<ptrdiff_t>(S.Width()) * 4);
 }
 
@@ -49,8 +53,6 @@ TSkinForm::TSkinForm(TComponent* AOwner) : TForm(AOwner) {
     sf1->SetImageBorder(qvfrmlyrbrdr1);
     qvkmndlg1 = new TQvLikeMenuDlg(this);
     il1 = new TImageList(this);
-    il1->SetSize(19, 18);
-    AddCheckMark(il1);
 
     pnlColor = Make<TPelluxPanel>(this, Bounds(0, 0, ClientSide, ClientSide));
     pnlColor->SetAlign(alClient);
@@ -91,6 +93,11 @@ int TSkinForm::CellAt(const std::vector<TCellDataRec>& Cells, TPoint P) {
 }
 
 void TSkinForm::pbColorPaint() {
+    // The mark is drawn again for the window's dpi when that changed.
+    if (il1->Count() == 0 || il1->Width() != ScaleByDPI(this, 19)) {
+        il1->SetSize(ScaleByDPI(this, 19), ScaleByDPI(this, 18));
+        MakeCheckMark(il1, static_cast<float>(GetDPIScale(this)));
+    }
     TCanvas* C = pbColor->Canvas();
     FCells = LayOutCells(pbColor->Width(), pbColor->Height());
     C->Brush()->SetStyle(bsSolid);

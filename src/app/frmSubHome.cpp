@@ -229,6 +229,8 @@ void THomeSubBaseFrame::btnSkinClick() {
     if (FSkinForm != nullptr) FSkinForm->Free();
     FSkinForm = Create<TSkinForm>(this);
     FSkinForm->FreeNotification(this);
+    // Laid out at 96 dpi: shown at the page's.
+    FSkinForm->ScaleForPPI(CurrentPPI());
     FSkinForm->SetSelectedColor(SkinLibAssigned() ? SkinLib().ColorIndex() : 0);
     // Under the button, 7 pixels lower, kept on the screen at the right.
     TPoint P = btnSkin->ClientToScreen(TPoint{0, btnSkin->Height() + 7});

@@ -248,6 +248,12 @@ int SpawnProcess(const String& Program, const std::vector<String>& Arguments, bo
     return Pid;
 }
 
+bool ProcessEnded(int ProcessId) {
+    int Status = 0;
+    const pid_t R = waitpid(ProcessId, &Status, WNOHANG);
+    return R == ProcessId || (R < 0 && errno == ECHILD);
+}
+
 int WaitForProcess(int ProcessId) {
     int Status = 0;
     pid_t R;

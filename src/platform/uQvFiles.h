@@ -75,3 +75,6 @@ int SpawnProcess(const String& Program, const std::vector<String>& Arguments, bo
 // Waits for a process SpawnProcess started; its exit code, or -1 when it was ended by a
 // signal or is not a child of this program.
 int WaitForProcess(int ProcessId);
+// Collects a process SpawnProcess started if it has ended, without waiting: true when it
+// has ended (or is not a child of this program any more).
+bool ProcessEnded(int ProcessId);

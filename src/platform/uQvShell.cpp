@@ -1,9 +1,6 @@
 #include "platform/uQvShell.h"
 
-#include <sys/wait.h>
-
 #include <algorithm>
-#include <cerrno>
 
 #include "platform/uQvBackend.h"
 #include "platform/uQvFiles.h"
@@ -32,14 +29,7 @@ bool QvSpawnDesktopOpener(const String& Address) {
 
 void QvReapOpeners() {
     std::vector<int>& List = Running();
-    List.erase(std::remove_if(List.begin(), List.end(),
-                              [](int Pid) {
-                                  int Status = 0;
-                                  const pid_t R = waitpid(Pid, &Status, WNOHANG);
-                                  // Ended, or not ours any more (reaped elsewhere).
-                                  return R == Pid || (R < 0 && errno == ECHILD);
-                              }),
-               List.end());
+    List.erase(std::remove_if(List.begin(), List.end(), ProcessEnded), List.end());
 }
 
 int QvOpenersRunning() { return static_cast<int>(Running().size()); }
