@@ -1,6 +1,5 @@
 #include "app/frmNAVbar.h"
 
-#include <map>
 #include <memory>
 #include <new>
 
