@@ -127,7 +127,8 @@ void TMainForm::CentreTitle() {
 
 void TMainForm::sf1Changed(TObject*) {
     // Raised by every repaint of the skin, the first ones while the window is still being
-    // made: what does not exist yet is left out.
+    // made: what does not exist yet (or no more, while the window goes) is left out.
+    if (tbsTop == nullptr) return;
     const TColor Title = sf1->TitlerColor();
     tbsTop->SetColor(Title);
     for (TPelluxPanel* P : {pnlLeft, pnl1, pnl2, pnl3}) P->SetColor(Title);
