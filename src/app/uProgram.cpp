@@ -2,8 +2,13 @@
 
 #include "app/dmMain.h"
 #include "app/frmFlash.h"
+#include "app/frmImageBk.h"
 #include "app/frmLogin.h"
 #include "app/frmMain.h"
+#include "app/frmNAVbar.h"
+#include "app/frmSkin.h"
+#include "app/frmSubHome.h"
+#include "app/frmSubN.h"
 #include "app/uProSettings.h"
 #include "app/uSkinLib.h"
 #include "controls/uPelluxControls.h"
@@ -28,6 +33,12 @@ void RegisterProgramClasses() {
     RegisterClass<TLoginForm, TBaseForm>(u"TLoginForm");
     RegisterClass<TMainForm, TBaseForm>(u"TMainForm");
     RegisterClass<TMainDataModule, TDataModule>(u"TMainDataModule");
+    RegisterClass<TSubBaseFrame, TFrame>(u"TSubBaseFrame");
+    RegisterClass<TNAVbarFrame, TSubBaseFrame>(u"TNAVbarFrame");
+    RegisterClass<THomeSubBaseFrame, TSubBaseFrame>(u"THomeSubBaseFrame");
+    RegisterClass<TSubBaseFrameN, TSubBaseFrame>(u"TSubBaseFrameN");
+    RegisterClass<TSkinForm, TForm>(u"TSkinForm");
+    RegisterClass<TImageBkForm, TForm>(u"TImageBkForm");
 }
 
 }  // namespace

@@ -122,7 +122,10 @@ void TQvLikeMenuDlg::DoStopTimer() {
 void TQvLikeMenuDlg::Notification(TComponent* AComponent, TOperation Operation) {
     TComponent::Notification(AComponent, Operation);
     if (Operation != opRemove || AComponent != FDestWin) return;
-    // The window and its procedure are gone with it: nothing to give back or release.
+    // The window is still whole and gets its own procedure back: it goes on receiving
+    // messages while it dies (its children leaving), and a watcher that is its own
+    // component is gone before the last of them.
+    if (FOldWindowProc) FDestWin->WindowProc = FOldWindowProc;
     FDestWin = nullptr;
     FOldWindowProc = nullptr;
     FCaptured = false;

@@ -1,6 +1,7 @@
 #include "framework/uQvFormClasses.h"
 
 #include "framework/uQvControlClasses.h"
+#include "framework/uQvExtCtrls.h"
 #include "framework/uQvForms.h"
 #include "framework/uQvListBox.h"
 #include "framework/uQvRegistry.h"
@@ -48,5 +49,6 @@ void RegisterQvForms() {
         .Prop(u"Enabled", &TTimer::Enabled, &TTimer::SetEnabled, true)
         .Prop(u"Interval", &TTimer::Interval, &TTimer::SetInterval, 1000);
     RegisterQvStdCtrls();
+    RegisterQvExtCtrls();
     RegisterQvListBox();
 }

@@ -2,6 +2,7 @@
 
 #include "platform/backends/headless/uQvHeadless.h"
 #include "platform/uQvDateTime.h"
+#include "platform/uQvShell.h"
 
 namespace {
 std::unique_ptr<TQvBackend>& Current() {
@@ -22,6 +23,8 @@ TDateTime BackendNow() {
     return static_cast<TDateTime>(Days + UnixEpochDays) + static_cast<TDateTime>(Rest) / MsPerDay;
 }
 }  // namespace
+
+bool TQvBackend::OpenAddress(const String& Address) { return QvSpawnDesktopOpener(Address); }
 
 TQvBackend& QvBackend() {
     auto& B = Current();

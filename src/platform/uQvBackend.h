@@ -146,6 +146,9 @@ public:
     // The program's icon in the sizes a desktop may ask for, for every window with a task
     // bar entry, those shown later included.
     virtual void SetProgramIcon(const std::vector<TQvIconPicture>& Pictures) { (void)Pictures; }
+    // Opens a document or web address with the desktop's default handler (uQvShell); false
+    // when no handler could be started.
+    virtual bool OpenAddress(const String& Address);
 };
 
 

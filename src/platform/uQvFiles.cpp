@@ -212,7 +212,7 @@ void FileClose(intptr_t Handle) {
 
 String LastOSErrorText() { return Utf8ToString(std::strerror(errno)); }
 
-int SpawnProcess(const String& Program, const std::vector<String>& Arguments) {
+int SpawnProcess(const String& Program, const std::vector<String>& Arguments, bool NewSession) {
     std::vector<std::string> Texts;
     Texts.reserve(Arguments.size() + 1);
     Texts.push_back(Native(Program));
@@ -233,7 +233,9 @@ int SpawnProcess(const String& Program, const std::vector<String>& Arguments) {
     sigfillset(&All);
     posix_spawnattr_setsigmask(&Attr, &None);
     posix_spawnattr_setsigdefault(&Attr, &All);
-    posix_spawnattr_setflags(&Attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    short Flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
+    if (NewSession) Flags |= POSIX_SPAWN_SETSID;
+    posix_spawnattr_setflags(&Attr, Flags);
     pid_t Pid = -1;
     const bool Search = Texts[0].find('/') == std::string::npos;
     const int E = Search ? posix_spawnp(&Pid, Texts[0].c_str(), nullptr, &Attr, Argv.data(), environ)
@@ -244,6 +246,12 @@ int SpawnProcess(const String& Program, const std::vector<String>& Arguments) {
         return -1;
     }
     return Pid;
+}
+
+bool ProcessEnded(int ProcessId) {
+    int Status = 0;
+    const pid_t R = waitpid(ProcessId, &Status, WNOHANG);
+    return R == ProcessId || (R < 0 && errno == ECHILD);
 }
 
 int WaitForProcess(int ProcessId) {

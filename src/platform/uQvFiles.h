@@ -68,8 +68,13 @@ String LastOSErrorText();
 // Starts Program with Arguments as its own (argv[1] on) and this program's environment.
 // No shell is involved, so nothing in the arguments is expanded, split or run. A Program
 // without '/' is looked up in PATH. Signals start with their default handling and none
-// blocked. Returns the process id, or -1 with errno saying why.
-int SpawnProcess(const String& Program, const std::vector<String>& Arguments);
+// blocked. With NewSession the child leads a session of its own, so it outlives this
+// program and never hears its terminal's signals. Returns the process id, or -1 with
+// errno saying why.
+int SpawnProcess(const String& Program, const std::vector<String>& Arguments, bool NewSession = false);
 // Waits for a process SpawnProcess started; its exit code, or -1 when it was ended by a
 // signal or is not a child of this program.
 int WaitForProcess(int ProcessId);
+// Collects a process SpawnProcess started if it has ended, without waiting: true when it
+// has ended (or is not a child of this program any more).
+bool ProcessEnded(int ProcessId);

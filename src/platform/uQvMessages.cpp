@@ -4,6 +4,7 @@
 
 #include "platform/uQvBackend.h"
 #include "platform/uQvInput.h"
+#include "platform/uQvShell.h"
 #include "platform/uQvTimers.h"
 #include "platform/uQvWinInternal.h"
 #include "platform/uQvWinState.h"
@@ -17,6 +18,7 @@ struct TState {
     DWORD LastTime = 0;
     POINT LastPos;
     TQvExceptionHandler Handler;
+    int DispatchDepth = 0;
 };
 
 TState& S() { return QvWinState<TState>(); }
@@ -55,6 +57,10 @@ std::string Describe(std::exception_ptr E) {
 // Calls a procedure, keeping the loop alive whatever it throws.
 template <typename F>
 LRESULT Guarded(F&& Call) {
+    ++S().DispatchDepth;
+    struct TLeave {
+        ~TLeave() { --S().DispatchDepth; }
+    } Leave;
     try {
         return Call();
     } catch (const EQvStalled&) {
@@ -131,6 +137,7 @@ BOOL WaitMessage() {
     MSG M;
     if (PeekMessage(&M, nullptr, 0, 0, PM_NOREMOVE)) return TRUE;
     QvScreenPresent();
+    QvReapOpeners();
     std::optional<uint64_t> Deadline = QvNextTimerDeadline();
     QvBackend().Wait(Deadline);
     return TRUE;
@@ -143,6 +150,7 @@ BOOL GetMessage(MSG* Msg, HWND Filter, UINT Min, UINT Max) {
         // A due timer the filter hides must not turn the wait into a busy loop.
         if (Deadline && *Deadline <= QvBackend().Now()) Deadline.reset();
         QvScreenPresent();
+        QvReapOpeners();
         QvBackend().Wait(Deadline);
     }
     return Msg->message != WM_QUIT;
@@ -201,6 +209,8 @@ LRESULT DispatchMessage(const MSG* Msg) {
     if (Msg->message == WM_PAINT) QvPaintDispatched(Msg->hwnd);
     return R;
 }
+
+int QvDispatchDepth() { return S().DispatchDepth; }
 
 DWORD GetMessageTime() { return S().LastTime; }
 

@@ -29,6 +29,9 @@ BOOL WaitMessage();
 // characters arrive as text input.
 BOOL TranslateMessage(const MSG* Msg);
 LRESULT DispatchMessage(const MSG* Msg);
+// How many DispatchMessage calls are running now: 0 outside any, 1 inside the handler of a
+// message the outermost loop dispatched, more inside loops that handlers run.
+int QvDispatchDepth();
 // Time and cursor position of the message last retrieved.
 DWORD GetMessageTime();
 DWORD GetMessagePos();

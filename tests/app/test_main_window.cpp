@@ -16,6 +16,7 @@
 #include "forms/uQvFormLayerWindow.h"
 #include "controls/uPelluxButton.h"
 #include "controls/uPelluxPanel.h"
+#include "controls/uPelluxTabset.h"
 #include "framework/uQvAppInit.h"
 #include "framework/uQvApplication.h"
 #include "framework/uQvControlFind.h"
@@ -182,12 +183,16 @@ TEST_F(MainWindow, ColoursFollowTheTitleColourAndTheTitleStaysCentredAt150Percen
     MainForm->sf1->SetTitlerColor(Red);
     MainForm->sf1->Repaint();
     ProcessMessages();
+    // The tab strip refreshes 10 ms after it is told to.
+    Headless->Advance(20);
+    ProcessMessages();
     for (TPelluxPanel* P : {MainForm->pnlLeft, MainForm->pnl1, MainForm->pnl2, MainForm->pnl3})
         EXPECT_EQ(P->Color(), Red) << StringToUtf8(P->Name());
     EXPECT_EQ(MainForm->sf1->Color(), Red);
     EXPECT_EQ(MainDataModule->qvsknmsgbxstyl1->Form()->TitlerColor(), Red);
-    EXPECT_EQ(At(MainForm->pnlLeft, 5, 300), 0xC83C3Cu);
-    EXPECT_EQ(At(MainForm->pnl1, 300, 5), 0xC83C3Cu);
+    // The navigation bar's header and the tab strip beyond its tabs show the colour through.
+    EXPECT_EQ(At(MainForm->pnlLeft, 5, 5), 0xC83C3Cu);
+    EXPECT_EQ(At(MainForm->tbsTop, MainForm->tbsTop->Width() - 5, 5), 0xC83C3Cu);
     EXPECT_EQ(At(MainForm->pnlSubClient, 300, 300), 0xFFFFFFu);
     ProgramFinalization();
 }

@@ -18,6 +18,7 @@
 #include "controls/uPelluxTabset.h"
 #include "controls/uPelluxTree.h"
 #include "controls/pellux_fixture.h"
+#include "framework/uQvExtCtrls.h"
 
 namespace {
 
@@ -196,6 +197,7 @@ std::vector<TFreeCase> Cases() {
         {"HTML label enter", With<TPelluxHtmlLabel>(Wide, OnEnter<TPelluxHtmlLabel>()), TScript::Enter},
         {"HTML label up", With<TPelluxHtmlLabel>(Wide, OnUp<TPelluxHtmlLabel>()), TScript::Click},
         {"panel enter", With<TPelluxPanel>(Wide, OnEnter<TPelluxPanel>()), TScript::Enter},
+        {"paint box down", With<TPaintBox>(B, OnDown<TPaintBox>()), TScript::Press},
         {"panel leave", With<TPelluxPanel>(Wide, OnLeave<TPelluxPanel>()), TScript::Leave},
         {"link click", With<TQvURLButton>(B, Link(OnClicked<TQvURLButton>())), TScript::Click},
         {"link enter", With<TQvURLButton>(B, Link(OnEnter<TQvURLButton>())), TScript::Enter},

@@ -1,17 +1,20 @@
 // Controls: alignment and anchors, scaling, windows made when needed, focus and the Tab
 // order, dialog keys and mnemonics, context menus, mouse routing to windowless controls,
-// and handlers that free the control that raised them.
+// handlers that free the control that raised them, and the paint box.
 
 #include <memory>
 
 #include "framework/uQvActnList.h"
 #include "framework/uQvAlign.h"
 #include "framework/uQvControlFind.h"
+#include "framework/uQvExtCtrls.h"
+#include "framework/uQvGraphics.h"
 #include "framework/uQvMenus.h"
 #include "framework/uQvWinControl.h"
 #include "platform/uQvColor.h"
 #include "platform/uQvGdiPrimitives.h"
 #include "platform/uQvInput.h"
+#include "platform/uQvScreen.h"
 #include "platform/uQvWinPaint.h"
 #include "platform/uQvWinPos.h"
 #include "platform/uQvWindows.h"
@@ -435,4 +438,23 @@ TEST_F(Controls, PaintingZOrderAndASubclassedWindowProc) {
     EXPECT_GE(Paints, 1);
     EXPECT_EQ(Root->Controls(Root->ControlCount() - 1), &Blue);
     Blue.WindowProc = Old;
+}
+
+TEST_F(Controls, APaintBoxShowsWhatItsHandlerDrawsAndMayFreeItselfWhilePainting) {
+    auto* Box = Make<TPaintBox>(Root.get(), Bounds(10, 10, 40, 30));
+    Box->SetColor(RGB(200, 30, 40));
+    // The canvas starts with the box's colour as its brush.
+    Box->OnPaint = [Box](TObject* Sender) {
+        EXPECT_EQ(Sender, Box);
+        Box->Canvas()->FillRect(Rect(0, 0, 20, 30));
+    };
+    auto* Gone = Make<TPaintBox>(Root.get(), Bounds(60, 10, 40, 30));
+    const TQvAliveCheck Alive = Gone->AliveCheck();
+    Gone->OnPaint = [](TObject* Sender) { delete Sender; };
+    ShowRoot();
+    EXPECT_FALSE(Alive.Alive());
+    const TPoint Filled = Box->ClientToScreen(TPoint{5, 15});
+    const TPoint Beside = Box->ClientToScreen(TPoint{30, 15});
+    EXPECT_EQ(QvComposedScreen().Pixel(Filled.X, Filled.Y) & 0xFFFFFF, 0xC81E28u);
+    EXPECT_NE(QvComposedScreen().Pixel(Beside.X, Beside.Y) & 0xFFFFFF, 0xC81E28u);
 }

@@ -91,6 +91,12 @@ public:
 
     // ---- Records ----
     const std::vector<std::string>& Exceptions() const { return FExceptions; }
+    // The addresses the program asked the desktop to open, in order; none is opened.
+    const std::vector<String>& OpenedAddresses() const { return FOpened; }
+    bool OpenAddress(const String& Address) override {
+        FOpened.push_back(Address);
+        return true;
+    }
     void ClearExceptions() { FExceptions.clear(); }
     void SetCursorPosFails(bool Fails) { FCursorPosFails = Fails; }
     HCURSOR Cursor() const { return FCursor; }
@@ -129,6 +135,7 @@ private:
     uint64_t FNextDelay = 0;
     std::optional<uint64_t> FHeadDue;  // when the head step may run
     std::vector<std::string> FExceptions;
+    std::vector<String> FOpened;
     bool FCursorPosFails = false;
     DWORD FLcid = 2052;
     HCURSOR FCursor = nullptr;

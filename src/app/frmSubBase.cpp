@@ -1,0 +1,27 @@
+#include "app/frmSubBase.h"
+
+TSubBaseFrame::TSubBaseFrame(TComponent* AOwner) : TFrame(AOwner) {
+    SetBounds(0, 0, 718, 495);
+    SetColor(clWhite);
+    SetParentColor(false);
+    SetParentFont(false);
+    Font()->SetName(u"Tahoma");
+    Font()->SetHeight(-12);
+}
+
+void TSubBaseFrame::Created() {
+    TFrame::Created();
+    // The skin is applied once the derived page exists, so its DoApplySkin runs.
+    ApplySkin();
+}
+
+void TSubBaseFrame::Active() {
+    BringToFront();
+    if (!FDoInited) InitData();
+}
+
+void TSubBaseFrame::InitData() { FDoInited = true; }
+
+void TSubBaseFrame::PaintWindow(HDC Dc) {
+    if (!FIsClassicTheme) TFrame::PaintWindow(Dc);
+}

@@ -1,0 +1,36 @@
+#pragma once
+// TSubBaseFrame: the base of every page of the main window (and of the navigation bar).
+// A page is made on first use; each time it is shown the main window calls Active, which
+// brings it to the front and runs InitData once per page object, so a page fills itself
+// the first time it is seen. ApplySkin follows the skin scheme; the base has nothing to
+// recolour.
+
+#include "framework/uQvForms.h"
+
+class TSubBaseFrame : public TFrame {
+public:
+    explicit TSubBaseFrame(TComponent* AOwner);
+
+    // A free value for the page's user.
+    void* Data() const { return FData; }
+    virtual void SetData(void* Value) { FData = Value; }
+    void ApplySkin() { DoApplySkin(); }
+    // To the front, and InitData when it has not run yet.
+    virtual void Active();
+    // Pages fill themselves here, calling the base first.
+    virtual void InitData();
+    bool Inited() const { return FDoInited; }
+    // True when the platform's visual styles are off (never on this platform).
+    bool IsClassicTheme() const { return FIsClassicTheme; }
+
+    void Created() override;
+
+protected:
+    virtual void DoApplySkin() {}
+    void PaintWindow(HDC Dc) override;
+
+private:
+    bool FIsClassicTheme = false;
+    void* FData = nullptr;
+    bool FDoInited = false;
+};
