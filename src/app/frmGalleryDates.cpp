@@ -53,16 +53,16 @@ void BuildGalleryDates(TGalleryForm* Form) {
     Ranged->SetMaxDate(EncodeDate(2026, 3, 27));
     GalleryNote(Months, 16, 216, u"周日起始的 7 × 6 网格，相邻月份的日期为灰色；右侧限定 3 月 9 日至 27 日，");
     GalleryNote(Months, 16, 236, u"范围外的日期更浅，不能悬停或选中；周末可用单独的文字颜色。");
-    Form->SetHotControl(Ranged);
 
     // The time grids: the hour grid and the minute grid.
     TPelluxPanel* Grids = GalleryCard(Form, 552, 68, 328, 262, u"时间网格");
-    auto* Hours = Make<TPelluxTimeBox>(Grids, Bounds(16, 44, 128, 128));
+    // As high as the calendars beside it.
+    auto* Hours = Make<TPelluxTimeBox>(Grids, Bounds(16, 44, 160, 157));
     Hours->SetFocusNum(9);
-    GalleryNote(Grids, 160, 48, u"小时 0–23，");
-    GalleryNote(Grids, 160, 68, u"第 25 格留空；");
-    GalleryNote(Grids, 160, 88, u"分钟与秒钟");
-    GalleryNote(Grids, 160, 108, u"0–59，10 × 6。");
+    GalleryNote(Grids, 192, 48, u"小时 0–23，");
+    GalleryNote(Grids, 192, 68, u"5 × 5，末格留空；");
+    GalleryNote(Grids, 192, 88, u"分钟与秒钟");
+    GalleryNote(Grids, 192, 108, u"0–59，10 × 6。");
     GalleryNote(Grids, 16, 216, u"点选数字即写回时间并关闭网格，");
     GalleryNote(Grids, 16, 236, u"右上角的叉号只关闭。");
 
@@ -82,12 +82,12 @@ void BuildGalleryDates(TGalleryForm* Form) {
     Form->Pose = [Open] { Open->DropDown(); };
 
     TPelluxPanel* Minutes = GalleryCard(Form, 552, 342, 328, 340, u"分钟网格");
-    auto* Grid = Make<TPelluxTimeBox>(Minutes, Bounds(16, 44, 232, 164));
+    auto* Grid = Make<TPelluxTimeBox>(Minutes, Bounds(16, 44, 296, 220));
     Grid->SetKind(bkMinute);
     Grid->SetFocusNum(30);
     Grid->SetHeaderColor(RGB(241, 245, 251));
     Grid->SetFrameColor(GalleryLine);
     Grid->SetCellFocusColor(RGB(200, 222, 250));
-    GalleryNote(Minutes, 16, 224, u"网格的标题、边框与选中色均可设置；");
-    GalleryNote(Minutes, 16, 244, u"弹出窗口中的网格随窗口缩放。");
+    GalleryNote(Minutes, 16, 280, u"网格的标题、边框与选中色均可设置；");
+    GalleryNote(Minutes, 16, 300, u"弹出窗口中的网格随窗口缩放。");
 }

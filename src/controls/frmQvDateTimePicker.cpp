@@ -15,6 +15,7 @@ namespace {
 constexpr TColor Frame = 13027014;
 constexpr TColor ButtonFace = 16185078;
 constexpr TColor ButtonPressed = 14326102;
+constexpr TColor Ink = 0x333333;
 
 TPelluxColorButton* FlatButton(TWinControl* Parent, int X, int Y, int W, int H, const String& Caption) {
     auto* B = Make<TPelluxColorButton>(Parent, Bounds(X, Y, W, H));
@@ -25,6 +26,7 @@ TPelluxColorButton* FlatButton(TWinControl* Parent, int X, int Y, int W, int H, 
     B->SetBorderColor(Frame);
     B->SetBorderSides({sdLeft, sdTop, sdRight, sdBottom});
     B->SetCanFocused(false);
+    B->SetParentFont(true);
     return B;
 }
 
@@ -36,12 +38,16 @@ TPelluxPanel* FramedPanel(TWinControl* Parent, const TRect& R, TSides Sides) {
     P->SetDoubleBorder(false);
     P->SetBorderColor(Frame);
     P->SetBorderSides(Sides);
+    P->SetParentFont(true);
     return P;
 }
 
 TPelluxLabel* FillLabel(TWinControl* Parent, const TRect& R, const String& Caption, bool Clickable) {
     auto* L = Make<TPelluxLabel>(Parent, R);
     L->SetAutoSize(false);
+    // Placed again: while it sized itself to its empty caption it shrank.
+    L->SetBoundsRect(R);
+    L->SetParentFont(true);
     L->SetAlpha(0);
     L->SetBorderSides({});
     L->SetAlignmentHorizontal(taCenter);
@@ -62,7 +68,9 @@ TQvDateTimePickerForm::TQvDateTimePickerForm(TComponent* AOwner) : TForm(AOwner)
     SetColor(clWhite);
     SetClientWidth(248);
     SetClientHeight(232);
+    // The parts take the form's font: the picker gives it its face.
     Font()->SetSize(9);
+    Font()->SetColor(Ink);
     BuildLayout();
     FMenuDlg = new TQvLikeMenuDlg(this);
     FMenuDlg->SetName(u"QvLikeMenuDlg1");
@@ -90,6 +98,7 @@ void TQvDateTimePickerForm::BuildLayout() {
     FLblMonth = FillLabel(FPnl2, Bounds(0, 1, 40, 23), String(), true);
     FBtnAddMonth = FlatButton(FPnl5, 220, 8, 20, 25, u">");
     FCalendar = Make<TPelluxCalendar>(FPnl5, Bounds(8, 38, 232, 157));
+    FCalendar->SetParentFont(true);
     FCalendar->SetHeaderColor(ButtonFace);
     FCalendar->SetHeaderHeight(24);
     BuildTimeRow();
