@@ -1,6 +1,6 @@
-// The gallery's dates page: a calendar in its own look and one in the demo colours with a
-// range, the hour and the minute grids, and date-time pickers (date and time, date only,
-// a pattern of their own, disabled) with one of them open.
+// The gallery's dates page: date-time pickers (date and time, date only, a pattern of
+// their own, disabled) with one of them open, the minute and the hour grids, and a
+// calendar in its own look beside one in the demo colours with a range.
 
 #include "app/frmGallery.h"
 #include "app/frmGalleryPages.h"
@@ -36,8 +36,36 @@ TPelluxCalendar* GalleryCalendar(TWinControl* Parent, int X, int Y, TDateTime Da
 void BuildGalleryDates(TGalleryForm* Form) {
     const TDateTime Day = EncodeDate(2026, 3, 18);
 
+    // Pickers, at the top so that the open one's popup shows whole at 150 % too: one open
+    // below its field, the others closed beside it.
+    TPelluxPanel* Pickers = GalleryCard(Form, 20, 68, 520, 340, u"日期时间选择器");
+    auto* Open = GalleryPicker(Pickers, 16, 40, 200, u"日期和时间（已展开）", Day + EncodeTime(14, 30, 0, 0));
+    GalleryPicker(Pickers, 300, 40, 204, u"仅日期", Day)->SetKind(tkDate);
+    auto* Pattern = GalleryPicker(Pickers, 300, 104, 204, u"自定义格式", Day + EncodeTime(9, 5, 0, 0));
+    Pattern->SetFormat(u"yyyy年m月d日 hh:nn");
+    auto* Off = GalleryPicker(Pickers, 300, 168, 204, u"禁用", Day);
+    Off->SetKind(tkDate);
+    Off->SetEnabled(false);
+    GalleryNote(Pickers, 300, 236, u"只读文本框右侧的日历按钮");
+    GalleryNote(Pickers, 300, 256, u"打开弹出窗口：年月翻页或直接");
+    GalleryNote(Pickers, 300, 276, u"输入，时间标签打开时间网格，");
+    GalleryNote(Pickers, 300, 296, u"点击外部即关闭。");
+    Form->Pose = [Open] { Open->DropDown(); };
+    // The pointer rests on the open field, where it opened the popup.
+    Form->SetHotControl(Open);
+
+    TPelluxPanel* Minutes = GalleryCard(Form, 552, 68, 328, 340, u"分钟网格");
+    auto* Grid = Make<TPelluxTimeBox>(Minutes, Bounds(16, 44, 296, 220));
+    Grid->SetKind(bkMinute);
+    Grid->SetFocusNum(30);
+    Grid->SetHeaderColor(RGB(241, 245, 251));
+    Grid->SetFrameColor(GalleryLine);
+    Grid->SetCellFocusColor(RGB(200, 222, 250));
+    GalleryNote(Minutes, 16, 280, u"网格的标题、边框与选中色均可设置；");
+    GalleryNote(Minutes, 16, 300, u"弹出窗口中的网格随窗口缩放。");
+
     // Calendars: the control's own look, and the demo colours with a range.
-    TPelluxPanel* Months = GalleryCard(Form, 20, 68, 520, 262, u"月历");
+    TPelluxPanel* Months = GalleryCard(Form, 20, 420, 520, 262, u"月历");
     GalleryCalendar(Months, 16, 44, Day);
     auto* Ranged = GalleryCalendar(Months, 272, 44, Day);
     Ranged->SetFont(Form->Font());
@@ -55,7 +83,7 @@ void BuildGalleryDates(TGalleryForm* Form) {
     GalleryNote(Months, 16, 236, u"范围外的日期更浅，不能悬停或选中；周末可用单独的文字颜色。");
 
     // The time grids: the hour grid and the minute grid.
-    TPelluxPanel* Grids = GalleryCard(Form, 552, 68, 328, 262, u"时间网格");
+    TPelluxPanel* Grids = GalleryCard(Form, 552, 420, 328, 262, u"时间网格");
     // As high as the calendars beside it.
     auto* Hours = Make<TPelluxTimeBox>(Grids, Bounds(16, 44, 160, 157));
     Hours->SetFocusNum(9);
@@ -65,29 +93,4 @@ void BuildGalleryDates(TGalleryForm* Form) {
     GalleryNote(Grids, 192, 108, u"0–59，10 × 6。");
     GalleryNote(Grids, 16, 216, u"点选数字即写回时间并关闭网格，");
     GalleryNote(Grids, 16, 236, u"右上角的叉号只关闭。");
-
-    // Pickers: one open below its field, the others closed beside it.
-    TPelluxPanel* Pickers = GalleryCard(Form, 20, 342, 520, 340, u"日期时间选择器");
-    auto* Open = GalleryPicker(Pickers, 16, 40, 200, u"日期和时间（已展开）", Day + EncodeTime(14, 30, 0, 0));
-    GalleryPicker(Pickers, 300, 40, 204, u"仅日期", Day)->SetKind(tkDate);
-    auto* Pattern = GalleryPicker(Pickers, 300, 104, 204, u"自定义格式", Day + EncodeTime(9, 5, 0, 0));
-    Pattern->SetFormat(u"yyyy年m月d日 hh:nn");
-    auto* Off = GalleryPicker(Pickers, 300, 168, 204, u"禁用", Day);
-    Off->SetKind(tkDate);
-    Off->SetEnabled(false);
-    GalleryNote(Pickers, 300, 236, u"只读文本框右侧的日历按钮");
-    GalleryNote(Pickers, 300, 256, u"打开弹出窗口：年月翻页或直接");
-    GalleryNote(Pickers, 300, 276, u"输入，时间标签打开时间网格，");
-    GalleryNote(Pickers, 300, 296, u"点击外部即关闭。");
-    Form->Pose = [Open] { Open->DropDown(); };
-
-    TPelluxPanel* Minutes = GalleryCard(Form, 552, 342, 328, 340, u"分钟网格");
-    auto* Grid = Make<TPelluxTimeBox>(Minutes, Bounds(16, 44, 296, 220));
-    Grid->SetKind(bkMinute);
-    Grid->SetFocusNum(30);
-    Grid->SetHeaderColor(RGB(241, 245, 251));
-    Grid->SetFrameColor(GalleryLine);
-    Grid->SetCellFocusColor(RGB(200, 222, 250));
-    GalleryNote(Minutes, 16, 280, u"网格的标题、边框与选中色均可设置；");
-    GalleryNote(Minutes, 16, 300, u"弹出窗口中的网格随窗口缩放。");
 }

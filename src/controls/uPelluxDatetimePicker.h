@@ -6,7 +6,7 @@
 // focus: with a Format, a text that does not parse is ignored; without one, it shows a
 // warning and the value becomes now.
 //
-// Kept as the original did (docs/decisions.md, "Calendar, time box and date-time
+// Kept on purpose (docs/decisions.md, "Calendar, time box and date-time
 // picker"): a picked value carries one millisecond; OnChange is silent for the first two
 // regenerations of the text (those of creation).
 
