@@ -79,7 +79,8 @@ void BuildGalleryDates(TGalleryForm* Form) {
     Ranged->SetHolidayTextColor(RGB(214, 72, 56));
     Ranged->SetMinDate(EncodeDate(2026, 3, 9));
     Ranged->SetMaxDate(EncodeDate(2026, 3, 27));
-    GalleryNote(Months, 16, 216, u"周日起始的 7 × 6 网格，相邻月份的日期为灰色；右侧限定 3 月 9 日至 27 日，");
+    GalleryNote(Months, 16, 216,
+                u"周日起始的 7 × 6 网格，相邻月份的日期为灰色；右侧限定 3 月 9 日至 27 日，");
     GalleryNote(Months, 16, 236, u"范围外的日期更浅，不能悬停或选中；周末可用单独的文字颜色。");
 
     // The time grids: the hour grid and the minute grid.

@@ -57,7 +57,9 @@ TPelluxLabel* FillLabel(TWinControl* Parent, const TRect& R, const String& Capti
     return L;
 }
 
-String TwoDigits(int Value) { return Format(u"%.2d", {Value}); }
+String TwoDigits(int Value) {
+    return Format(u"%.2d", {Value});
+}
 
 }  // namespace
 
@@ -175,21 +177,49 @@ void TQvDateTimePickerForm::SetDateTime(TDateTime Value) {
     for (int I = 0; I < 3; ++I) FTimeLabels[I]->SetCaption(TwoDigits(Parts[I]));
 }
 
-TDateTime TQvDateTimePickerForm::MaxDate() const { return FCalendar->MaxDate(); }
-void TQvDateTimePickerForm::SetMaxDate(TDateTime Value) { FCalendar->SetMaxDate(Value); }
-TDateTime TQvDateTimePickerForm::MinDate() const { return FCalendar->MinDate(); }
-void TQvDateTimePickerForm::SetMinDate(TDateTime Value) { FCalendar->SetMinDate(Value); }
+TDateTime TQvDateTimePickerForm::MaxDate() const {
+    return FCalendar->MaxDate();
+}
+void TQvDateTimePickerForm::SetMaxDate(TDateTime Value) {
+    FCalendar->SetMaxDate(Value);
+}
+TDateTime TQvDateTimePickerForm::MinDate() const {
+    return FCalendar->MinDate();
+}
+void TQvDateTimePickerForm::SetMinDate(TDateTime Value) {
+    FCalendar->SetMinDate(Value);
+}
 
-String TQvDateTimePickerForm::TextClear() const { return FBtnClear->Caption(); }
-void TQvDateTimePickerForm::SetTextClear(const String& Value) { FBtnClear->SetCaption(Value); }
-String TQvDateTimePickerForm::TextToday() const { return FBtnToday->Caption(); }
-void TQvDateTimePickerForm::SetTextToday(const String& Value) { FBtnToday->SetCaption(Value); }
-String TQvDateTimePickerForm::TextOK() const { return FBtnOK->Caption(); }
-void TQvDateTimePickerForm::SetTextOK(const String& Value) { FBtnOK->SetCaption(Value); }
-String TQvDateTimePickerForm::TextTime() const { return FLblTime->Caption(); }
-void TQvDateTimePickerForm::SetTextTime(const String& Value) { FLblTime->SetCaption(Value); }
-const String& TQvDateTimePickerForm::WeekText(int Day) const { return FCalendar->WeekText(Day); }
-void TQvDateTimePickerForm::SetWeekText(int Day, const String& Value) { FCalendar->SetWeekText(Day, Value); }
+String TQvDateTimePickerForm::TextClear() const {
+    return FBtnClear->Caption();
+}
+void TQvDateTimePickerForm::SetTextClear(const String& Value) {
+    FBtnClear->SetCaption(Value);
+}
+String TQvDateTimePickerForm::TextToday() const {
+    return FBtnToday->Caption();
+}
+void TQvDateTimePickerForm::SetTextToday(const String& Value) {
+    FBtnToday->SetCaption(Value);
+}
+String TQvDateTimePickerForm::TextOK() const {
+    return FBtnOK->Caption();
+}
+void TQvDateTimePickerForm::SetTextOK(const String& Value) {
+    FBtnOK->SetCaption(Value);
+}
+String TQvDateTimePickerForm::TextTime() const {
+    return FLblTime->Caption();
+}
+void TQvDateTimePickerForm::SetTextTime(const String& Value) {
+    FLblTime->SetCaption(Value);
+}
+const String& TQvDateTimePickerForm::WeekText(int Day) const {
+    return FCalendar->WeekText(Day);
+}
+void TQvDateTimePickerForm::SetWeekText(int Day, const String& Value) {
+    FCalendar->SetWeekText(Day, Value);
+}
 
 void TQvDateTimePickerForm::ShowYearMonth() {
     FLblYear->SetCaption(IntToStr(FCalendar->Year()));
@@ -257,7 +287,9 @@ void TQvDateTimePickerForm::OpenTimeBox(int Index) {
         FTimeBox->SetBounds(C.Left, C.Top, C.Width(), Bottom - C.Top);
     }
     TPelluxLabel* Target = FTimeLabels[Index];
-    FTimeBox->OnCellClick = [Target](TObject*, const TQvNumCell& Cell) { Target->SetCaption(TwoDigits(Cell.Num)); };
+    FTimeBox->OnCellClick = [Target](TObject*, const TQvNumCell& Cell) {
+        Target->SetCaption(TwoDigits(Cell.Num));
+    };
     FTimeBox->BringToFront();
 }
 

@@ -13,11 +13,19 @@ constexpr int Rows = 6;
 constexpr UINT CentredLine = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
 
 // The first and last day of a month as dates (the month is valid).
-TDateTime FirstOf(int Year, int Month) { return EncodeDate(Year, Month, 1); }
-TDateTime LastOf(int Year, int Month) { return EncodeDate(Year, Month, DaysInAMonth(Year, Month)); }
+TDateTime FirstOf(int Year, int Month) {
+    return EncodeDate(Year, Month, 1);
+}
+TDateTime LastOf(int Year, int Month) {
+    return EncodeDate(Year, Month, DaysInAMonth(Year, Month));
+}
 
-bool BelowMin(TDateTime Day, TDateTime TruncMin) { return TruncMin != 0 && Day < TruncMin; }
-bool AboveMax(TDateTime Day, TDateTime TruncMax) { return TruncMax != 0 && Day > TruncMax; }
+bool BelowMin(TDateTime Day, TDateTime TruncMin) {
+    return TruncMin != 0 && Day < TruncMin;
+}
+bool AboveMax(TDateTime Day, TDateTime TruncMax) {
+    return TruncMax != 0 && Day > TruncMax;
+}
 
 // The day of the month of a whole-day date, 0 outside the years 1..9999.
 int DayNumber(TDateTime Date) {
@@ -31,7 +39,9 @@ int DayNumber(TDateTime Date) {
 }  // namespace
 
 TPelluxCalendar::TPelluxCalendar(TComponent* AOwner)
-    : TPelluxCustomPanel(AOwner), FHeaderFont(std::make_unique<TFont>()), FCellFont(std::make_unique<TFont>()) {
+    : TPelluxCustomPanel(AOwner),
+      FHeaderFont(std::make_unique<TFont>()),
+      FCellFont(std::make_unique<TFont>()) {
     FHeaderFont->SetSize(9);
     FHeaderFont->SetColor(clBlack);
     FCellFont->SetSize(8);
@@ -229,7 +239,8 @@ int TPelluxCalendar::PressPartAt(int X, int Y) const {
     for (int Col = 0; Col < Columns; ++Col)
         for (int Row = 0; Row < Rows; ++Row) {
             const TDayCell& C = FDayCells[Col][Row];
-            if (PtInRect(C.Rect, TPoint{X, Y})) return C.Disabled ? TQvPressMachine::NoPart : Col * Rows + Row;
+            if (PtInRect(C.Rect, TPoint{X, Y}))
+                return C.Disabled ? TQvPressMachine::NoPart : Col * Rows + Row;
         }
     return TQvPressMachine::NoPart;
 }

@@ -100,7 +100,9 @@ TDateTime TPelluxDatetimePicker::DateTime() {
     return DateOf(FDate) + TimeOf(FTime);
 }
 
-void TPelluxDatetimePicker::SetDateTime(TDateTime Value) { SetValue(Value); }
+void TPelluxDatetimePicker::SetDateTime(TDateTime Value) {
+    SetValue(Value);
+}
 
 void TPelluxDatetimePicker::SetValue(TDateTime Value) {
     FDate = DateOf(Value);
@@ -237,8 +239,8 @@ void TPelluxDatetimePicker::PopupEnded() {
     if (OpenFormOwner != this) return;
     TQvEditItem* Item = CalendarItem();
     POINT S{};
-    const bool OverItem = Item != nullptr && GetCursorPos(&S) &&
-                          PtInRect(Item->Rect(), ScreenToClient(TPoint{S.X, S.Y}));
+    const bool OverItem =
+        Item != nullptr && GetCursorPos(&S) && PtInRect(Item->Rect(), ScreenToClient(TPoint{S.X, S.Y}));
     // A press on the button itself may reach the edit after this (when the popup lost the
     // activation to it rather than taking the press under its capture): it opens nothing.
     if (Item != nullptr) Item->SetTag(0);
@@ -273,8 +275,9 @@ void RegisterPelluxDatetimePicker() {
         .Prop(u"DefineOKText", &T::DefineOKText, &T::SetDefineOKText, String(u"确认"))
         .Prop(u"DefineTodayText", &T::DefineTodayText, &T::SetDefineTodayText, String(u"今天"))
         .Prop(u"AutoClose", &T::AutoClose, &T::SetAutoClose, true);
-    static const char16_t* const WeekNames[7] = {u"DefineSuText", u"DefineMoText", u"DefineTuText", u"DefineWeText",
-                                                 u"DefineThText", u"DefineFrText", u"DefineSaText"};
+    static const char16_t* const WeekNames[7] = {u"DefineSuText", u"DefineMoText", u"DefineTuText",
+                                                 u"DefineWeText", u"DefineThText", u"DefineFrText",
+                                                 u"DefineSaText"};
     static const char16_t* const WeekDefaults[7] = {u"日", u"一", u"二", u"三", u"四", u"五", u"六"};
     for (int I = 0; I < 7; ++I)
         B.Prop(

@@ -13,7 +13,9 @@ constexpr UINT CentredLine = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
 struct TGrid {
     int Columns, Rows, SpareWidth, SpareHeight, Numbers;
 };
-TGrid GridOf(TQvBoxKind Kind) { return Kind == bkHour ? TGrid{5, 5, 12, 35, 24} : TGrid{10, 6, 22, 37, 60}; }
+TGrid GridOf(TQvBoxKind Kind) {
+    return Kind == bkHour ? TGrid{5, 5, 12, 35, 24} : TGrid{10, 6, 22, 37, 60};
+}
 
 }  // namespace
 
@@ -25,9 +27,13 @@ TPelluxTimeBox::TPelluxTimeBox(TComponent* AOwner) : TPelluxCustomPanel(AOwner) 
     LayoutCells();
 }
 
-int TPelluxTimeBox::Scaled(int Value) const { return ScaleByDPI(this, Value); }
+int TPelluxTimeBox::Scaled(int Value) const {
+    return ScaleByDPI(this, Value);
+}
 
-TRect TPelluxTimeBox::GetTitleRect() const { return Rect(0, 0, Width(), Scaled(23)); }
+TRect TPelluxTimeBox::GetTitleRect() const {
+    return Rect(0, 0, Width(), Scaled(23));
+}
 
 TRect TPelluxTimeBox::GetCloseBtnRect() const {
     TRect R = GetTitleRect();

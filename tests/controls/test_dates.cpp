@@ -2,6 +2,7 @@
 // ranges, the time grids, picking, typed entry, text that does not parse, and the popup's
 // opening and closing.
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -239,6 +240,17 @@ TEST_F(DatesTest, PickerDateKindPicksADayWithOK) {
     EXPECT_EQ(MilliSecondsBetween(P->DateTime(), EncodeDate(2026, 6, 9)), 1);
     ProcessMessages();
     EXPECT_EQ(P->CalendarItem()->Tag(), 0);
+}
+
+TEST_F(DatesTest, APickerFreedByItsPickHandlerTakesItsPopupWithIt) {
+    auto* P = MakePicker();
+    P->OnPickDone = [](TObject* Sender) { delete Sender; };
+    OpenPopup(P);
+    ASSERT_NE(P->Popup(), nullptr);
+    const TQvAliveCheck Popup = P->Popup()->AliveCheck();
+    ClickCentre(P->Popup()->OKButton());
+    ProcessMessages();
+    EXPECT_FALSE(Popup.Alive());
 }
 
 TEST_F(DatesTest, PopupTypedFieldsAndTimeGrid) {
