@@ -255,7 +255,8 @@ void TPelluxCalendar::PressChanged() {
 void TPelluxCalendar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
     if (!Survives([&] { TPelluxCustomPanel::MouseDown(Button, Shift, X, Y); })) return;
     const TDayCell* Hot = HotCell();
-    if (Button != mbLeft || Hot == nullptr) return;
+    // A range set while the pointer rested may have disabled the hovered day.
+    if (Button != mbLeft || Hot == nullptr || Hot->Disabled) return;
     // The grid stays: a neighbour month's day is selected while its month is not shown.
     const TDayCell Picked = *Hot;
     DecodeDate(Picked.Date, FYear, FMonth, FFocusDay);

@@ -59,6 +59,8 @@ void TPelluxTimeBox::LayoutCells() {
     const int W = (Width() - Scaled(G.SpareWidth)) / G.Columns;
     const int H = (Height() - Scaled(G.SpareHeight)) / G.Rows;
     FCells.assign(static_cast<size_t>(G.Columns * G.Rows), TQvNumCell{});
+    // The cell under the pointer is found again at its next move.
+    FHotCell = -1;
     for (int Row = 0; Row < G.Rows; ++Row)
         for (int Col = 0; Col < G.Columns; ++Col) {
             TQvNumCell& C = FCells[static_cast<size_t>(Row * G.Columns + Col)];
@@ -106,7 +108,9 @@ void TPelluxTimeBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, in
         SetVisible(false);
         return;
     }
-    if (FHotCell < 0) return;
+    if (FHotCell < 0 || FHotCell >= static_cast<int>(FCells.size()) ||
+        !FCells[static_cast<size_t>(FHotCell)].Enabled)
+        return;
     const TQvNumCell Picked = FCells[static_cast<size_t>(FHotCell)];
     SetFocusNum(Picked.Num);
     if (!Fire(OnCellClick, Picked)) return;

@@ -204,6 +204,17 @@ TEST_F(DatesTest, TimeBoxGridsAndPicking) {
     Box->SetFocusNum(59);
     EXPECT_EQ(Box->FocusNum(), 59);
     ProcessMessages();
+    // The kind changed under the resting pointer: a press there picks nothing stale (the
+    // hour grid's inert 25th cell lies under it now).
+    MoveTo(Box, 215, 145);
+    EXPECT_EQ(Box->HotNum(), 59);
+    Box->SetKind(bkHour);
+    Headless->Press();
+    Headless->Release();
+    RunScript();
+    EXPECT_EQ(Picked.size(), 1u);
+    EXPECT_TRUE(Box->Visible());
+    Box->SetKind(bkSecond);
     ClickAt(Box, 220, 11);
     EXPECT_FALSE(Box->Visible()) << "the close cross hides it";
     EXPECT_EQ(Picked.size(), 1u);
