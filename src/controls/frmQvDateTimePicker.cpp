@@ -112,6 +112,8 @@ void TQvDateTimePickerForm::BuildLayout() {
     FEdit->SetVisible(false);
     FEdit->SetBorderVisible(false);
     FEdit->SetDisableIME(true);
+    // Pasted text as well as typed: a whole number or nothing.
+    FEdit->SetTextKind(tkNumInt);
     FEdit->Font()->SetSize(9);
 
     FBtnDecYear->OnClick = [this](TObject*) { FCalendar->SetYear(FCalendar->Year() - 1); };
