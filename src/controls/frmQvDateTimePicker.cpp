@@ -70,7 +70,7 @@ TQvDateTimePickerForm::TQvDateTimePickerForm(TComponent* AOwner) : TForm(AOwner)
     SetColor(clWhite);
     SetClientWidth(248);
     SetClientHeight(232);
-    // The parts take the form's font: the picker gives it its face.
+    // Its controls take the form's font: the picker gives it its face.
     Font()->SetSize(9);
     Font()->SetColor(Ink);
     BuildLayout();

@@ -55,7 +55,7 @@ public:
     const String& WeekText(int Day) const;
     void SetWeekText(int Day, const String& Value);
 
-    // ---- the parts (tests and the gallery reach them) ----
+    // ---- its controls (tests and the gallery reach them) ----
     TPelluxCalendar* Calendar() const { return FCalendar; }
     TPelluxLabel* YearLabel() const { return FLblYear; }
     TPelluxLabel* MonthLabel() const { return FLblMonth; }
