@@ -13,6 +13,7 @@ const std::vector<TGalleryPage>& GalleryPages() {
         {"lists", u"列表框 · 单选 · 多选 · 自绘", 420, BuildGalleryLists},
         {"toolbars", u"工具栏 · 竖排工具栏 · 标签栏", 640, BuildGalleryToolbars},
         {"edits", u"编辑框 · 内嵌项目 · 气泡提示", 654, BuildGalleryEdits},
+        {"dates", u"月历 · 时间网格 · 日期时间选择器", 700, BuildGalleryDates},
     };
     return Pages;
 }

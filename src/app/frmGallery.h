@@ -4,6 +4,7 @@
 // every page (the first at 100 % and 150 %); tests compare partial and full repaints and
 // press every control of every page.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,9 @@ public:
         FDragFrom = From;
         FDragTo = To;
     }
+
+    // What the tour does once the page is on the screen (a page opens a popup), or empty.
+    std::function<void()> Pose;
 
 private:
     TControl* FHotControl = nullptr;

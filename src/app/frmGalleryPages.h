@@ -16,3 +16,5 @@ void BuildGalleryLists(TGalleryForm* Form);
 void BuildGalleryToolbars(TGalleryForm* Form);
 // Skinned edits: plain, with items, read-only, disabled, filtered, and balloon tips.
 void BuildGalleryEdits(TGalleryForm* Form);
+// Calendars with a range, the time grids, and date-time pickers closed and open.
+void BuildGalleryDates(TGalleryForm* Form);

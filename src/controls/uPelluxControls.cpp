@@ -5,9 +5,11 @@
 #include "controls/base/uSimpleTimer.h"
 #include "controls/uPelluxBoxCtrls.h"
 #include "controls/uPelluxButton.h"
+#include "controls/uPelluxCalendar.h"
 #include "controls/uPelluxCircleProgress.h"
 #include "controls/uPelluxCheckBox.h"
 #include "controls/uPelluxColorButton.h"
+#include "controls/uPelluxDatetimePicker.h"
 #include "controls/uPelluxEdit.h"
 #include "controls/uPelluxHtmlLabel.h"
 #include "controls/uPelluxLabel.h"
@@ -19,6 +21,7 @@
 #include "controls/uPelluxShape.h"
 #include "controls/uPelluxSpeedometer.h"
 #include "controls/uPelluxTabset.h"
+#include "controls/uPelluxTimeBox.h"
 #include "controls/uPelluxToolbar.h"
 #include "controls/uPelluxTree.h"
 #include "controls/uQvLikeMenuDlg.h"
@@ -51,6 +54,9 @@ void RegisterPelluxControls() {
         RegisterPelluxToolbars();
         RegisterPelluxTabsets();
         RegisterPelluxEdit();
+        RegisterPelluxCalendar();
+        RegisterPelluxTimeBox();
+        RegisterPelluxDatetimePicker();
         RegisterPelluxTrees();
         RegisterQvLikeMenuDlg();
         RegisterPelluxForms();

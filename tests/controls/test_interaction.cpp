@@ -8,6 +8,7 @@
 
 #include "controls/uPelluxBoxCtrls.h"
 #include "controls/uPelluxButton.h"
+#include "controls/uPelluxCalendar.h"
 #include "controls/uPelluxCheckBox.h"
 #include "controls/uPelluxEdit.h"
 #include "controls/uPelluxHtmlLabel.h"
@@ -16,6 +17,7 @@
 #include "controls/uPelluxProgressBar.h"
 #include "controls/uPelluxScrollBar.h"
 #include "controls/uPelluxTabset.h"
+#include "controls/uPelluxTimeBox.h"
 #include "controls/uPelluxTree.h"
 #include "controls/pellux_fixture.h"
 #include "framework/uQvExtCtrls.h"
@@ -226,6 +228,16 @@ std::vector<TFreeCase> Cases() {
                                              L->ScrollBar->OnChange = [F, L](TObject*) { F(L); };
                                          })),
          TScript::Press, TPoint{190, 90}},
+        {"calendar cell click", With<TPelluxCalendar>(Rect(20, 20, 252, 177),
+                                                      [](TPelluxCalendar* C, const TFree& F) {
+                                                          C->OnCellClick = [F](TObject* S, const TDayCell&) { F(S); };
+                                                      }),
+         TScript::Press},
+        {"time box cell click", With<TPelluxTimeBox>(Rect(20, 20, 148, 148),
+                                                     [](TPelluxTimeBox* T, const TFree& F) {
+                                                         T->OnCellClick = [F](TObject* S, const TQvNumCell&) { F(S); };
+                                                     }),
+         TScript::Press, TPoint{10, 30}},
         {"edit enter", With<TPelluxEdit>(B, OnEnter<TPelluxEdit>()), TScript::Enter},
         {"edit leave", With<TPelluxEdit>(B, OnLeave<TPelluxEdit>()), TScript::Leave},
         {"edit move", With<TPelluxEdit>(B, OnMove<TPelluxEdit>()), TScript::Move},

@@ -1,7 +1,8 @@
 // The tour's gallery stops: the first page at 100 % and 150 % (their sheet is the
 // documentation's picture), then every other page at 100 %, each also kept alone as
-// gallery-<name>; a page that names a drag is shot with that drag in progress. The edits
-// page is shown at 150 % too, and its sheet of both scales is its picture.
+// gallery-<name>; a page that names a drag is shot with that drag in progress, one that
+// names a pose (an open popup) in it. The edits and dates pages are shown at 150 % too, and
+// the sheet of both scales is their picture.
 
 #include <algorithm>
 
@@ -54,6 +55,7 @@ void ShowGallery(const TGalleryPage& Page, int PPI) {
     Gallery = new TGalleryForm(MainForm, Page);
     if (PPI != 96) Gallery->ScaleForPPI(PPI);
     Gallery->Show();
+    if (Gallery->Pose) Gallery->Pose();
     if (Gallery->HotControl() == nullptr) return;
     const TPoint P = QvControlCenter(Gallery->HotControl());
     Headless->MouseMove(P.X, P.Y);
@@ -84,7 +86,7 @@ void SaveGallerySheet(const char* Name) {
 
 // The pages kept as a sheet of 100 % and 150 % rather than alone.
 bool ShownAtBothScales(const TGalleryPage& Page) {
-    return std::string(Page.Name) == "edits";
+    return std::string(Page.Name) == "edits" || std::string(Page.Name) == "dates";
 }
 
 // Set when the stop before showed such a page at 150 %: its sheet is due.
