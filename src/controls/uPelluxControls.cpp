@@ -7,6 +7,7 @@
 #include "controls/uPelluxCircleProgress.h"
 #include "controls/uPelluxCheckBox.h"
 #include "controls/uPelluxColorButton.h"
+#include "controls/uPelluxComboBox.h"
 #include "controls/uPelluxEdit.h"
 #include "controls/uPelluxHtmlLabel.h"
 #include "controls/uPelluxLabel.h"
@@ -49,6 +50,7 @@ void RegisterPelluxControls() {
         RegisterPelluxToolbars();
         RegisterPelluxTabsets();
         RegisterPelluxEdit();
+        RegisterPelluxComboBox();
         RegisterPelluxTrees();
         RegisterQvLikeMenuDlg();
         RegisterPelluxForms();

@@ -1,7 +1,8 @@
 // The tour's gallery stops: the first page at 100 % and 150 % (their sheet is the
 // documentation's picture), then every other page at 100 %, each also kept alone as
 // gallery-<name>; a page that names a drag is shot with that drag in progress. The edits
-// page is shown at 150 % too, and its sheet of both scales is its picture.
+// and lists pages are shown at 150 % too, and their sheet of both scales is their picture
+// (the drag only at 100 %).
 
 #include <algorithm>
 
@@ -84,7 +85,8 @@ void SaveGallerySheet(const char* Name) {
 
 // The pages kept as a sheet of 100 % and 150 % rather than alone.
 bool ShownAtBothScales(const TGalleryPage& Page) {
-    return std::string(Page.Name) == "edits";
+    const std::string Name = Page.Name;
+    return Name == "edits" || Name == "lists";
 }
 
 // Set when the stop before showed such a page at 150 %: its sheet is due.
@@ -133,8 +135,9 @@ std::vector<TStop> GalleryStops() {
         if (ShownAtBothScales(Pages[I]))
             Stops.push_back({std::string("gallery-") + Pages[I].Name + "-150", [I] {
                                  Headless->Step([I] {
-                                     LeaveAlonePage();
+                                     // Cropped while its drag still holds the button.
                                      CropGallery();
+                                     LeaveAlonePage();
                                      ShowGallery(GalleryPages()[I], 144);
                                      SheetPage = &GalleryPages()[I];
                                      SheetDue = true;
