@@ -9,6 +9,7 @@
 #include "controls/uPelluxColorButton.h"
 #include "controls/uPelluxComboBox.h"
 #include "controls/uPelluxEdit.h"
+#include "controls/uPelluxHint.h"
 #include "controls/uPelluxHtmlLabel.h"
 #include "controls/uPelluxLabel.h"
 #include "controls/uPelluxMessageBoxStyle.h"
@@ -51,6 +52,7 @@ void RegisterPelluxControls() {
         RegisterPelluxTabsets();
         RegisterPelluxEdit();
         RegisterPelluxComboBox();
+        RegisterPelluxHint();
         RegisterPelluxTrees();
         RegisterQvLikeMenuDlg();
         RegisterPelluxForms();
