@@ -13,6 +13,7 @@ const std::vector<TGalleryPage>& GalleryPages() {
         {"lists", u"下拉框 · 列表框 · 单选 · 多选 · 自绘", 560, BuildGalleryLists},
         {"toolbars", u"工具栏 · 竖排工具栏 · 标签栏", 640, BuildGalleryToolbars},
         {"edits", u"编辑框 · 内嵌项目 · 气泡提示", 654, BuildGalleryEdits},
+        {"hints", u"提示窗口 · 四个方向 · 图片提示", 420, BuildGalleryHints},
     };
     return Pages;
 }

@@ -16,3 +16,5 @@ void BuildGalleryLists(TGalleryForm* Form);
 void BuildGalleryToolbars(TGalleryForm* Form);
 // Skinned edits: plain, with items, read-only, disabled, filtered, and balloon tips.
 void BuildGalleryEdits(TGalleryForm* Form);
+// Hints in four directions and a picture hint.
+void BuildGalleryHints(TGalleryForm* Form);

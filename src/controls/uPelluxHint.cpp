@@ -150,20 +150,21 @@ bool TPelluxHintWindow::ChooseDirection(TSize Size, const TTarget* Given) {
 }
 
 void TPelluxHintWindow::ActivateHintData(const TRect& Rect, const String& Text, void*) {
-    Activate(Rect, Text, nullptr);
+    Activate(Rect, Text, nullptr, nullptr);
 }
 
-void TPelluxHintWindow::ActivateHintFor(TControl* Control, const String& Text) {
+void TPelluxHintWindow::ActivateHintFor(TControl* Control, const String& Text, TPelluxHint* Settings) {
     if (Control == nullptr) return;
     const TTarget T{CenterPoint(ScreenRectOf(Control)), Control};
     TRect R = CalcHintRect(ScreenSize().cx, Text, nullptr);
     OffsetRect(R, T.Point.X, T.Point.Y);
-    Activate(R, Text, &T);
+    Activate(R, Text, &T, Settings);
 }
 
-void TPelluxHintWindow::Activate(const TRect& Rect, const String& Text, const TTarget* Given) {
+void TPelluxHintWindow::Activate(const TRect& Rect, const String& Text, const TTarget* Given,
+                                  TPelluxHint* Settings) {
     SetCaption(Text);
-    FQvHint = FindPelluxHint();
+    FQvHint = Settings != nullptr ? Settings : FindPelluxHint();
     FSurface = std::make_unique<TSurface32>();
     ChooseDirection(TSize{Rect.Width(), Rect.Height()}, Given);
     std::unique_ptr<TSurface32> Picture;

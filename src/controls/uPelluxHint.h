@@ -80,8 +80,8 @@ public:
 
     void ActivateHintData(const TRect& Rect, const String& Text, void* Data) override;
     // The hint for Control, as if the pointer rested on its centre (a program's own hint,
-    // a validation message).
-    void ActivateHintFor(TControl* Control, const String& Text);
+    // a validation message), read from Settings rather than the one found for hints.
+    void ActivateHintFor(TControl* Control, const String& Text, TPelluxHint* Settings = nullptr);
 
     THintDirection Direction() const { return FHintDirection; }
     TControl* HintControl() const { return FHintControl; }
@@ -100,7 +100,7 @@ private:
         TPoint Point;
         TControl* Control = nullptr;
     };
-    void Activate(const TRect& Rect, const String& Text, const TTarget* Given);
+    void Activate(const TRect& Rect, const String& Text, const TTarget* Given, TPelluxHint* Settings);
     // The direction for a hint of Size; false when the pointer could not be read (the last
     // direction stays).
     bool ChooseDirection(TSize Size, const TTarget* Given);

@@ -23,10 +23,16 @@ std::vector<TCrop> GalleryCrops;
 const TGalleryPage* Alone = nullptr;
 bool Posed = false;
 
+// The name a page shown alone is kept under: the hints page is the documentation's
+// picture of the hint window.
+std::string PictureName(const TGalleryPage& Page) {
+    const std::string Name = Page.Name;
+    return Name == "hints" ? Name : "gallery-" + Name;
+}
+
 // Keeps the page shown alone under its name and lets go of its drag.
 void LeaveAlonePage() {
-    if (Alone != nullptr && Gallery != nullptr)
-        SavePicture(std::string("gallery-") + Alone->Name, CropScreen(Gallery->BoundsRect()));
+    if (Alone != nullptr && Gallery != nullptr) SavePicture(PictureName(*Alone), CropScreen(Gallery->BoundsRect()));
     Alone = nullptr;
     if (Posed) QvInputMouseButton(TQvButton::Left, false);
     Posed = false;
