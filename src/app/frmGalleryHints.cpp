@@ -39,7 +39,8 @@ std::unique_ptr<TSurface32> ReportPicture() {
     P->Textout(12, 28, u"¥ 128.6 万");
     const int Heights[] = {18, 30, 24, 40};
     for (int I = 0; I < 4; ++I)
-        P->FillRectS(130 + I * 14, 76 - Heights[I], 140 + I * 14, 76, Color32(255, 255, 255, I == 3 ? 255 : 150));
+        P->FillRectS(130 + I * 14, 76 - Heights[I], 140 + I * 14, 76,
+                     Color32(255, 255, 255, I == 3 ? 255 : 150));
     P->Font()->SetSize(8);
     P->Font()->SetStyle({});
     P->Font()->SetColor(RGB(214, 232, 252));

@@ -263,7 +263,8 @@ void TPelluxCustomComboBox::DrawSkin(TSurface32* Buffer) {
     const TQvResID& Id = FButton.MouseIn ? Flogin_inputbtn_highlight : Flogin_inputbtn_normal;
     if (TPelluxImage* Arrow = SkinResManager().GetImageByName(Id, true)) {
         const TRect& R = FButton.R;
-        Arrow->DrawTo(Buffer, R.Left + (R.Width() - Arrow->Width()) / 2, R.Top + (R.Height() - Arrow->Height()) / 2);
+        Arrow->DrawTo(Buffer, R.Left + (R.Width() - Arrow->Width()) / 2,
+                      R.Top + (R.Height() - Arrow->Height()) / 2);
     }
     if (FEdit == nullptr) PaintItem(Buffer);
 }
@@ -388,8 +389,8 @@ TQvDropPlace TPelluxCustomComboBox::DropDownPlace() const {
     MONITORINFO Mi;
     const POINT Centre{(Combo.Left + Combo.Right) / 2, (Combo.Top + Combo.Bottom) / 2};
     GetMonitorInfo(MonitorFromPoint(Centre, MONITOR_DEFAULTTOPRIMARY), &Mi);
-    return PlaceDropDown(Combo, FListBoxWidth, Items()->Count(), FDropDownCount, ScaleByDPI(this, FItemHeight),
-                         TRect(Mi.rcWork));
+    return PlaceDropDown(Combo, FListBoxWidth, Items()->Count(), FDropDownCount,
+                         ScaleByDPI(this, FItemHeight), TRect(Mi.rcWork));
 }
 
 void TPelluxCustomComboBox::DropDown() {
@@ -670,8 +671,9 @@ void TPelluxCustomComboBox::KeyPress(Char& Key) {
     if (!Survives([&] { TPelluxBorderPanel::KeyPress(Key); }) || Key == 0) return;
     if (!FAutoComplete || FEdit != nullptr) return;
     TQvListBox* L = FListBox->ListBox;
-    const int Found = FFilter.Type(Key, GetTickCount(), ItemIndex(),
-                                   [L](int Start, std::u16string_view Prefix) { return L->FindPrefix(Start, Prefix); });
+    const int Found =
+        FFilter.Type(Key, GetTickCount(), ItemIndex(),
+                     [L](int Start, std::u16string_view Prefix) { return L->FindPrefix(Start, Prefix); });
     if (Found >= 0) SelectIndex(Found);
 }
 
@@ -693,7 +695,9 @@ void TPelluxCustomComboBox::WndProc(TMessage& M) {
             return;
         case CM_WANTSPECIALKEY:
             // Enter and Esc close an open list rather than press the form's buttons.
-            M.Result = (IsArrow(M.WParam) || ((M.WParam == VK_RETURN || M.WParam == VK_ESCAPE) && FDropDown)) ? 1 : 0;
+            M.Result = (IsArrow(M.WParam) || ((M.WParam == VK_RETURN || M.WParam == VK_ESCAPE) && FDropDown))
+                           ? 1
+                           : 0;
             return;
         case CM_TEXTCHANGED:
             TPelluxBorderPanel::WndProc(M);
@@ -761,13 +765,15 @@ void RegisterPelluxComboBox() {
         .Prop(u"DropDownCount", &C::DropDownCount, &C::SetDropDownCount, 8)
         .Prop(u"ItemHeight", &C::ItemHeight, &C::SetItemHeight, 20)
         .Prop(u"DropArrowHot", &C::DropArrowHot, &C::SetDropArrowHot, String(u"PelluxDrop_arrow_hot"))
-        .Prop(u"DropArrowNormal", &C::DropArrowNormal, &C::SetDropArrowNormal, String(u"PelluxDrop_arrow_normal"))
+        .Prop(u"DropArrowNormal", &C::DropArrowNormal, &C::SetDropArrowNormal,
+              String(u"PelluxDrop_arrow_normal"))
         .Color(u"MenuFrameColor", &C::MenuFrameColor, &C::SetMenuFrameColor, static_cast<TColor>(16365879))
         .Color(u"MenuItemSeletedColor", &C::MenuItemSeletedColor, &C::SetMenuItemSeletedColor, clHighlight)
         .Color(u"MenuItemSeletedFontColor", &C::MenuItemSeletedFontColor, &C::SetMenuItemSeletedFontColor,
                clHighlightText)
         .Color(u"MenuItemBackgroudColor", &C::MenuItemBackgroudColor, &C::SetMenuItemBackgroudColor, clWindow)
-        .Color(u"MenuItemNormalFontColor", &C::MenuItemNormalFontColor, &C::SetMenuItemNormalFontColor, clBlack)
+        .Color(u"MenuItemNormalFontColor", &C::MenuItemNormalFontColor, &C::SetMenuItemNormalFontColor,
+               clBlack)
         .Object(u"Items", &C::Items)
         .Object(u"Values", &C::Values)
         .Prop(u"ItemIndex", &C::ItemIndex, &C::SetItemIndex, -1);

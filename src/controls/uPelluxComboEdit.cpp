@@ -65,7 +65,8 @@ void TQvComboEdit::WndProc(TMessage& M) {
             if (CancelList()) Pass(M);
             return;
         case WM_MOUSEWHEEL:
-            if (Survives([&] { C->Step(GET_WHEEL_DELTA_WPARAM(M.WParam) < 0 ? 1 : -1, !C->FDropDown); })) Pass(M);
+            if (Survives([&] { C->Step(GET_WHEEL_DELTA_WPARAM(M.WParam) < 0 ? 1 : -1, !C->FDropDown); }))
+                Pass(M);
             return;
         case CM_CANCELMODE:
             if ((C->IsOwnPart(M.LParam) || CancelList())) Pass(M);

@@ -131,7 +131,8 @@ bool TPelluxHintWindow::ChooseDirection(TSize Size, const TTarget* Given) {
     }
     FHintPoint = T.Point;
     FHintControl = T.Control;
-    FHintControlCheck = T.Control != nullptr ? T.Control->AliveCheck() : TQvAliveCheck{std::make_shared<const bool>(false)};
+    FHintControlCheck =
+        T.Control != nullptr ? T.Control->AliveCheck() : TQvAliveCheck{std::make_shared<const bool>(false)};
     const THintDirection D0 = FQvHint != nullptr ? FQvHint->HintDirection() : hdDown;
     THintDirection D = D0;
     if (FQvHint != nullptr && FQvHint->OnSelectHintDirection) {
@@ -156,13 +157,16 @@ void TPelluxHintWindow::ActivateHintData(const TRect& Rect, const String& Text, 
 void TPelluxHintWindow::ActivateHintFor(TControl* Control, const String& Text, TPelluxHint* Settings) {
     if (Control == nullptr) return;
     const TTarget T{CenterPoint(ScreenRectOf(Control)), Control};
+    // Measured in the font it will be drawn in.
+    if (const TPelluxHint* H = Settings != nullptr ? Settings : FindPelluxHint())
+        Canvas()->Font()->Assign(H->HintFont());
     TRect R = CalcHintRect(ScreenSize().cx, Text, nullptr);
     OffsetRect(R, T.Point.X, T.Point.Y);
     Activate(R, Text, &T, Settings);
 }
 
 void TPelluxHintWindow::Activate(const TRect& Rect, const String& Text, const TTarget* Given,
-                                  TPelluxHint* Settings) {
+                                 TPelluxHint* Settings) {
     SetCaption(Text);
     FQvHint = Settings != nullptr ? Settings : FindPelluxHint();
     FSurface = std::make_unique<TSurface32>();
@@ -194,7 +198,6 @@ void TPelluxHintWindow::Activate(const TRect& Rect, const String& Text, const TT
     const bool Auto = FQvHint == nullptr || FQvHint->AutoPosition();
     if (Auto && FHintControl != nullptr && FHintControlCheck.Alive())
         At = HintWindowPlace(FHintDirection, ScreenRectOf(FHintControl), Size);
-    if (Picture == nullptr && Given == nullptr && !Auto) At = FHintPoint;
     // The screen under the window, without this window's last hint on it.
     if (HandleAllocated()) ShowWindow(Handle(), SW_HIDE);
     FSurface->SetSize(Size.cx, Size.cy);

@@ -147,6 +147,20 @@ TEST_F(ComboBoxTest, PressDragReleaseSelectsAndEscGivesTheOldItemBack) {
     EXPECT_EQ(CloseUps[0], nullptr);
     EXPECT_EQ(GetFocus(), C->Handle());
 
+    // A press on another control of the form cancels the open list.
+    auto* Other = Place<TPelluxComboBox>(Rect(200, 200, 340, 226));
+    C->DropDown();
+    ProcessMessages();
+    ASSERT_TRUE(C->IsPopupVisible());
+    const TPoint OtherAt = Other->ClientToScreen(TPoint{10, 10});
+    Headless->Click(OtherAt.X, OtherAt.Y);
+    RunScript();
+    EXPECT_FALSE(C->IsPopupVisible());
+    ASSERT_EQ(CloseUps.size(), 2u);
+    EXPECT_EQ(CloseUps[1], nullptr);
+    delete Other;
+    C->SetFocus();
+
     // Pressed on the arrow, dragged onto a row, released: that row, through OnChange only.
     MoveTo(C, Arrow(C).X, Arrow(C).Y);
     Headless->Press();
@@ -160,8 +174,8 @@ TEST_F(ComboBoxTest, PressDragReleaseSelectsAndEscGivesTheOldItemBack) {
     EXPECT_EQ(C->Text(), u"item 4");
     EXPECT_EQ(Changes, 1);
     EXPECT_EQ(Clicks, 0);
-    ASSERT_EQ(CloseUps.size(), 2u);
-    EXPECT_EQ(CloseUps[1], C);
+    ASSERT_EQ(CloseUps.size(), 3u);
+    EXPECT_EQ(CloseUps[2], C);
     EXPECT_EQ(GetCapture(), nullptr);
 
     // Dragged into the list, then out and released: closed, nothing chosen.
@@ -196,7 +210,8 @@ TEST_F(ComboBoxTest, PressDragReleaseSelectsAndEscGivesTheOldItemBack) {
 }
 
 TEST_F(ComboBoxTest, TypeAheadWithinAndAfterItsPause) {
-    TPelluxComboBox* C = NewCombo(csDropDownList, {u"Apple", u"apricot", u"Banana", u"bbq", u"blueberry", u"Cherry"});
+    TPelluxComboBox* C =
+        NewCombo(csDropDownList, {u"Apple", u"apricot", u"Banana", u"bbq", u"blueberry", u"Cherry"});
     C->SetFocus();
     ProcessMessages();
     const auto Press = [&](const String& Ch, uint64_t After) {
@@ -205,14 +220,14 @@ TEST_F(ComboBoxTest, TypeAheadWithinAndAfterItsPause) {
         RunScript();
         return C->ItemIndex();
     };
-    EXPECT_EQ(Press(u"b", 600), 2);        // the first starting with b, whatever its case
-    EXPECT_EQ(Press(u"b", 100), 3);        // "bb" within the pause: from the top
-    EXPECT_EQ(Press(u"B", 600), 4);        // a pause: the next b after the current
-    EXPECT_EQ(Press(u"b", 600), 2);        // and round to the first again
+    EXPECT_EQ(Press(u"b", 600), 2);  // the first starting with b, whatever its case
+    EXPECT_EQ(Press(u"b", 100), 3);  // "bb" within the pause: from the top
+    EXPECT_EQ(Press(u"B", 600), 4);  // a pause: the next b after the current
+    EXPECT_EQ(Press(u"b", 600), 2);  // and round to the first again
     EXPECT_EQ(Press(u"a", 600), 0);
-    EXPECT_EQ(Press(u"p", 100), 0);        // "ap": Apple
-    EXPECT_EQ(Press(u"r", 100), 1);        // "apr": apricot
-    EXPECT_EQ(Press(u"z", 600), 1);        // nothing starts with z: no change
+    EXPECT_EQ(Press(u"p", 100), 0);  // "ap": Apple
+    EXPECT_EQ(Press(u"r", 100), 1);  // "apr": apricot
+    EXPECT_EQ(Press(u"z", 600), 1);  // nothing starts with z: no change
     EXPECT_EQ(C->Text(), u"apricot");
     // Keys: Page Down by the drop-down count less one, Page Up by one more, arrows by one.
     C->SetDropDownCount(3);

@@ -32,7 +32,8 @@ std::string PictureName(const TGalleryPage& Page) {
 
 // Keeps the page shown alone under its name and lets go of its drag.
 void LeaveAlonePage() {
-    if (Alone != nullptr && Gallery != nullptr) SavePicture(PictureName(*Alone), CropScreen(Gallery->BoundsRect()));
+    if (Alone != nullptr && Gallery != nullptr)
+        SavePicture(PictureName(*Alone), CropScreen(Gallery->BoundsRect()));
     Alone = nullptr;
     if (Posed) QvInputMouseButton(TQvButton::Left, false);
     Posed = false;
