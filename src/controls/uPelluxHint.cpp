@@ -13,8 +13,11 @@
 
 namespace {
 
-// The form that owned the TPelluxHint made last; forgotten when that component goes.
+// The form that owned the TPelluxHint made last, and that component: the form is forgotten
+// when the component goes (with its form, whose components no longer know their owner by
+// then).
 TCustomForm* GRememberedForm = nullptr;
+const TPelluxHint* GRememberedBy = nullptr;
 
 TPelluxHint* FirstHintOf(const TComponent* Owner) {
     if (Owner == nullptr) return nullptr;
@@ -55,11 +58,14 @@ TPelluxHint::TPelluxHint(TComponent* AOwner) : TComponent(AOwner), FHintFont(std
         Application->SetHintHidePause(FHintHidePauseTime);
     }
     GRememberedForm = dynamic_cast<TCustomForm*>(AOwner);
+    GRememberedBy = this;
     Install();
 }
 
 TPelluxHint::~TPelluxHint() {
-    if (GRememberedForm != nullptr && GRememberedForm == Owner()) GRememberedForm = nullptr;
+    if (GRememberedBy != this) return;
+    GRememberedForm = nullptr;
+    GRememberedBy = nullptr;
 }
 
 void TPelluxHint::Install() {
