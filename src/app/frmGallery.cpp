@@ -10,10 +10,11 @@ const std::vector<TGalleryPage>& GalleryPages() {
         {"controls", u"按钮 · 面板 · 标签", 620, BuildGalleryControls},
         {"shapes", u"形状 · 线条 · 徽标 · HTML 标签 · 选择与滚动", 632, BuildGalleryShapes},
         {"gauges", u"进度条 · 滑块 · 仪表盘 · 环形进度", 720, BuildGalleryGauges},
-        {"lists", u"列表框 · 单选 · 多选 · 自绘", 420, BuildGalleryLists},
+        {"lists", u"下拉框 · 列表框 · 单选 · 多选 · 自绘", 560, BuildGalleryLists},
         {"toolbars", u"工具栏 · 竖排工具栏 · 标签栏", 640, BuildGalleryToolbars},
         {"edits", u"编辑框 · 内嵌项目 · 气泡提示", 654, BuildGalleryEdits},
         {"dates", u"月历 · 时间网格 · 日期时间选择器", 700, BuildGalleryDates},
+        {"hints", u"提示窗口 · 四个方向 · 图片提示", 420, BuildGalleryHints},
     };
     return Pages;
 }

@@ -10,7 +10,7 @@ void BuildGalleryControls(TGalleryForm* Form);
 void BuildGalleryShapes(TGalleryForm* Form);
 // Progress bars, sliders, speedometers and the circle progress.
 void BuildGalleryGauges(TGalleryForm* Form);
-// List boxes: single and multiple select, and rows their owner draws.
+// Combo boxes, and list boxes: single and multiple select, and rows their owner draws.
 void BuildGalleryLists(TGalleryForm* Form);
 // Toolbars in rows and columns, and tab sets.
 void BuildGalleryToolbars(TGalleryForm* Form);
@@ -18,3 +18,5 @@ void BuildGalleryToolbars(TGalleryForm* Form);
 void BuildGalleryEdits(TGalleryForm* Form);
 // Calendars with a range, the time grids, and date-time pickers closed and open.
 void BuildGalleryDates(TGalleryForm* Form);
+// Hints in four directions and a picture hint.
+void BuildGalleryHints(TGalleryForm* Form);

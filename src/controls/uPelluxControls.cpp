@@ -10,7 +10,9 @@
 #include "controls/uPelluxCheckBox.h"
 #include "controls/uPelluxColorButton.h"
 #include "controls/uPelluxDatetimePicker.h"
+#include "controls/uPelluxComboBox.h"
 #include "controls/uPelluxEdit.h"
+#include "controls/uPelluxHint.h"
 #include "controls/uPelluxHtmlLabel.h"
 #include "controls/uPelluxLabel.h"
 #include "controls/uPelluxMessageBoxStyle.h"
@@ -57,6 +59,8 @@ void RegisterPelluxControls() {
         RegisterPelluxCalendar();
         RegisterPelluxTimeBox();
         RegisterPelluxDatetimePicker();
+        RegisterPelluxComboBox();
+        RegisterPelluxHint();
         RegisterPelluxTrees();
         RegisterQvLikeMenuDlg();
         RegisterPelluxForms();

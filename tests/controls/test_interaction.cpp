@@ -10,6 +10,7 @@
 #include "controls/uPelluxButton.h"
 #include "controls/uPelluxCalendar.h"
 #include "controls/uPelluxCheckBox.h"
+#include "controls/uPelluxComboBox.h"
 #include "controls/uPelluxEdit.h"
 #include "controls/uPelluxHtmlLabel.h"
 #include "controls/uPelluxLabel.h"
@@ -134,6 +135,15 @@ std::vector<TFreeCase> Cases() {
             Hook(T, F);
         };
     };
+    using CB = TPelluxComboBox;
+    const auto Choices = [](std::function<void(CB*, const TFree&)> Hook) {
+        return [Hook](CB* C, const TFree& F) {
+            C->Items()->AddStrings({u"one", u"two", u"three"});
+            Hook(C, F);
+        };
+    };
+    // The arrow of a combo at B; a drag from there ends on the open list's second row.
+    const TPoint ComboArrow{87, 15};
     using TB = TPelluxToolbar;
     using TS = TPelluxTabset;
     return {
@@ -238,6 +248,13 @@ std::vector<TFreeCase> Cases() {
                                                          T->OnCellClick = [F](TObject* S, const TQvNumCell&) { F(S); };
                                                      }),
          TScript::Press, TPoint{10, 30}},
+        {"combo drop down", With<CB>(B, Choices([](CB* C, const TFree& F) { C->OnDropDown = F; })),
+         TScript::Press, ComboArrow},
+        {"combo change", With<CB>(B, Choices([](CB* C, const TFree& F) { C->OnChange = F; })), TScript::Drag,
+         ComboArrow},
+        {"combo close up",
+         With<CB>(B, Choices([](CB* C, const TFree& F) { C->OnCloseUp = [F, C](TObject*) { F(C); }; })),
+         TScript::Drag, ComboArrow},
         {"edit enter", With<TPelluxEdit>(B, OnEnter<TPelluxEdit>()), TScript::Enter},
         {"edit leave", With<TPelluxEdit>(B, OnLeave<TPelluxEdit>()), TScript::Leave},
         {"edit move", With<TPelluxEdit>(B, OnMove<TPelluxEdit>()), TScript::Move},

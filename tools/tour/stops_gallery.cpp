@@ -1,8 +1,8 @@
 // The tour's gallery stops: the first page at 100 % and 150 % (their sheet is the
 // documentation's picture), then every other page at 100 %, each also kept alone as
 // gallery-<name>; a page that names a drag is shot with that drag in progress, one that
-// names a pose (an open popup) in it. The edits and dates pages are shown at 150 % too, and
-// the sheet of both scales is their picture.
+// names a pose (an open popup) in it. The edits, lists and dates pages are shown at 150 %
+// too, and the sheet of both scales is their picture (a drag only at 100 %).
 
 #include <algorithm>
 
@@ -23,10 +23,17 @@ std::vector<TCrop> GalleryCrops;
 const TGalleryPage* Alone = nullptr;
 bool Posed = false;
 
+// The name a page shown alone is kept under: the hints page is the documentation's
+// picture of the hint window.
+std::string PictureName(const TGalleryPage& Page) {
+    const std::string Name = Page.Name;
+    return Name == "hints" ? Name : "gallery-" + Name;
+}
+
 // Keeps the page shown alone under its name and lets go of its drag.
 void LeaveAlonePage() {
     if (Alone != nullptr && Gallery != nullptr)
-        SavePicture(std::string("gallery-") + Alone->Name, CropScreen(Gallery->BoundsRect()));
+        SavePicture(PictureName(*Alone), CropScreen(Gallery->BoundsRect()));
     Alone = nullptr;
     if (Posed) QvInputMouseButton(TQvButton::Left, false);
     Posed = false;
@@ -86,7 +93,8 @@ void SaveGallerySheet(const char* Name) {
 
 // The pages kept as a sheet of 100 % and 150 % rather than alone.
 bool ShownAtBothScales(const TGalleryPage& Page) {
-    return std::string(Page.Name) == "edits" || std::string(Page.Name) == "dates";
+    const std::string Name = Page.Name;
+    return Name == "edits" || Name == "lists" || Name == "dates";
 }
 
 // Set when the stop before showed such a page at 150 %: its sheet is due.
@@ -135,8 +143,9 @@ std::vector<TStop> GalleryStops() {
         if (ShownAtBothScales(Pages[I]))
             Stops.push_back({std::string("gallery-") + Pages[I].Name + "-150", [I] {
                                  Headless->Step([I] {
-                                     LeaveAlonePage();
+                                     // Cropped while its drag still holds the button.
                                      CropGallery();
+                                     LeaveAlonePage();
                                      ShowGallery(GalleryPages()[I], 144);
                                      SheetPage = &GalleryPages()[I];
                                      SheetDue = true;

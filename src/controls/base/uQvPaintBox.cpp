@@ -145,7 +145,8 @@ void TQvCustomPaintBox::Resize() {
 }
 
 void TQvCustomPaintBox::PaintWindow(HDC Dc) {
-    if (Parent() == nullptr) return;
+    // A top-level paint box (a popup list) paints as well as a child.
+    if (Parent() == nullptr && !CanBeRoot()) return;
     const TQvAliveCheck Alive = AliveCheck();
     ResizeBuffer();
     if (!FBufferValid) RenderBuffer();
