@@ -12,11 +12,13 @@
 #include "controls/uPelluxLabel.h"
 #include "controls/uPelluxMessageBoxStyle.h"
 #include "controls/uPelluxPanel.h"
+#include "controls/uPelluxPasswordEdit.h"
 #include "controls/uPelluxPopupMessage.h"
 #include "controls/uPelluxProgressBar.h"
 #include "controls/uPelluxScrollBar.h"
 #include "controls/uPelluxShape.h"
 #include "controls/uPelluxSpeedometer.h"
+#include "controls/uPelluxSpinEdit.h"
 #include "controls/uPelluxTabset.h"
 #include "controls/uPelluxToolbar.h"
 #include "controls/uPelluxTree.h"
@@ -49,6 +51,8 @@ void RegisterPelluxControls() {
         RegisterPelluxToolbars();
         RegisterPelluxTabsets();
         RegisterPelluxEdit();
+        RegisterPelluxPasswordEdit();
+        RegisterPelluxSpinEdit();
         RegisterPelluxTrees();
         RegisterQvLikeMenuDlg();
         RegisterPelluxForms();
