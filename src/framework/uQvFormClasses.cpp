@@ -2,6 +2,7 @@
 
 #include "framework/uQvControlClasses.h"
 #include "framework/uQvForms.h"
+#include "framework/uQvImage.h"
 #include "framework/uQvListBox.h"
 #include "framework/uQvRegistry.h"
 #include "framework/uQvStdCtrls.h"
@@ -46,4 +47,5 @@ void RegisterQvForms() {
         .Prop(u"Interval", &TTimer::Interval, &TTimer::SetInterval, 1000);
     RegisterQvStdCtrls();
     RegisterQvListBox();
+    RegisterQvImage();
 }
