@@ -124,7 +124,8 @@ TEST_F(Startup, StoredLayoutsAreReadBaseFirstBeforeTheConstructorBodies) {
 
 TEST_F(Startup, TheMessageBoxAnswersEnterEscAndClicks) {
     Headless->Key(VK_RETURN);
-    EXPECT_EQ(Application->MessageBox(u"Save the changes?", u"Question", MB_YESNOCANCEL | MB_ICONQUESTION), IDYES);
+    EXPECT_EQ(Application->MessageBox(u"Save the changes?", u"Question", MB_YESNOCANCEL | MB_ICONQUESTION),
+              IDYES);
     Headless->Key(VK_ESCAPE);
     EXPECT_EQ(Application->MessageBox(u"Save?", u"", MB_YESNOCANCEL), IDCANCEL);
     Headless->Key(VK_ESCAPE);
@@ -153,8 +154,8 @@ TEST_F(Program, TheSplashCountsToOneHundredAndTheLoginButtonOpensTheMainWindow) 
     bool LoginShown = false, MainShown = false;
     Headless->Delay(50);  // the login window fades in first
     Headless->Step([&] {
-        LoginShown = LoginForm != nullptr && LoginForm->Showing() && LoginForm->Caption() == ApplicationTitle() &&
-                     LoginForm->WindowState() == wsMaximized;
+        LoginShown = LoginForm != nullptr && LoginForm->Showing() &&
+                     LoginForm->Caption() == ApplicationTitle() && LoginForm->WindowState() == wsMaximized;
         const TPoint P = QvControlCenter(QvFindControl(u"LoginForm.btn1"));
         Headless->Click(P.X, P.Y);
         Headless->Step([&] {
@@ -213,6 +214,53 @@ TEST_F(Program, ClosingTheLoginWindowOtherwiseEndsWithoutAMainWindow) {
     Headless->Step([&] { AltF4(); });
     RunProgram();
     EXPECT_FALSE(LoginAllowed);
+    ExpectAllGone();
+}
+
+TEST_F(Program, TheLoginKeepsItsBandCentredAndTakesAMaskedPassword) {
+    const auto Click = [this](const char16_t* Path) {
+        const TPoint P = QvControlCenter(QvFindControl(Path));
+        Headless->Click(P.X, P.Y);
+    };
+    String Name, Password;
+    LRESULT PasswordWindowText = -1;
+    Headless->Delay(50);
+    Headless->Step([&] {
+        TLoginForm* L = LoginForm;
+        ASSERT_NE(L, nullptr);
+        const auto Centred = [L] {
+            return L->pnlVCenter->Top() == (L->ClientHeight() - 428 - 28) / 2 &&
+                   L->pnlHCenter->Left() == (L->pnlVCenter->Width() - 937) / 2;
+        };
+        EXPECT_TRUE(Centred());
+        // Odd sizes, and a client narrower than the band's content: halves cut toward zero.
+        L->SetWindowState(wsNormal);
+        L->SetClientWidth(800);
+        L->SetClientHeight(601);
+        EXPECT_EQ(L->pnlVCenter->Top(), 72);
+        EXPECT_EQ(L->pnlHCenter->Left(), -68);
+        L->SetClientWidth(1201);
+        EXPECT_TRUE(Centred());
+        EXPECT_EQ(L->img2->Picture()->Width(), 640);
+        Click(u"LoginForm.edt1");
+        Headless->Text(u"admin");
+        Click(u"LoginForm.pedt1");
+        Headless->Text(u"密码 secret");
+        Headless->Step([&] {
+            Name = LoginForm->edt1->Text();
+            Password = LoginForm->pedt1->Text();
+            Char Buf[32] = {};
+            PasswordWindowText =
+                SendMessage(LoginForm->pedt1->Handle(), WM_GETTEXT, 32, reinterpret_cast<LPARAM>(Buf));
+            Click(u"LoginForm.btn1");
+            Headless->Step([&] { AltF4(); });
+        });
+    });
+    RunProgram();
+    EXPECT_EQ(Name, u"admin");
+    EXPECT_EQ(Password, u"密码 secret");
+    EXPECT_EQ(PasswordWindowText, 0);
+    EXPECT_TRUE(LoginAllowed);
     ExpectAllGone();
 }
 

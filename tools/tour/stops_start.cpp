@@ -1,4 +1,5 @@
-// The tour's first stops: the login, the main window, a message box and a context menu.
+// The tour's first stops: the login, empty and with a user name and password typed, the main window, a
+// message box and a context menu.
 
 #include "tour_stops.h"
 
@@ -32,6 +33,14 @@ void PopupMenu() {
 std::vector<TStop> StartStops() {
     return {
         {"login", [] {}},
+        // A user name typed, then a password (shown as dots).
+        {"login-typed",
+         [] {
+             ClickControl(u"LoginForm.edt1");
+             Headless->Text(u"admin");
+             ClickControl(u"LoginForm.pedt1");
+             Headless->Text(u"pellux2026");
+         }},
         {"main", [] { ClickControl(u"LoginForm.btn1"); }},
         {"message-box",
          [] {
@@ -42,7 +51,10 @@ std::vector<TStop> StartStops() {
          }},
         {"main-again", [] { Keys({VK_RETURN}); }},
         {"popup-menu", PopupMenu},
-        {"main-after-menu", [] { Keys({VK_ESCAPE, VK_ESCAPE}); }},
+        {"main-after-menu",
+         [] {
+             Keys({VK_ESCAPE, VK_ESCAPE});
+         }},
     };
 }
 
