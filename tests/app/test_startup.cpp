@@ -45,6 +45,19 @@ protected:
     }
 };
 
+// The program initialized, without its body: its windows one at a time.
+class Initialized : public TProgramTest {
+protected:
+    void SetUp() override {
+        TProgramTest::SetUp();
+        ProgramInitialization();
+    }
+    void TearDown() override {
+        ProgramFinalization();
+        TProgramTest::TearDown();
+    }
+};
+
 // The whole program, with the settings in the test's own folder.
 class Program : public TProgramTest {
 protected:
@@ -120,6 +133,47 @@ TEST_F(Startup, StoredLayoutsAreReadBaseFirstBeforeTheConstructorBodies) {
     Headless->Key(VK_ESCAPE);
     EXPECT_EQ(F->ShowModal(), mrCancel);
     F->Free();
+}
+
+TEST_F(Initialized, TheSplashClosesOnlyOnceLoadedAndTheAboutBoxOnAClick) {
+    const auto ClickAndAltF4 = [this](TForm* F) {
+        const TPoint P = QvControlCenter(F);
+        Headless->Click(P.X, P.Y);
+        Headless->KeyDown(VK_MENU);
+        Headless->Key(VK_F4);
+        Headless->KeyUp(VK_MENU);
+        RunScript();
+    };
+    FlashForm = Create<TFlashForm>(nullptr);
+    TFlashForm* F = FlashForm;
+    F->Show();
+    ProcessMessages();
+    F->SetProgress(50);
+    EXPECT_EQ(F->lblLoadingText->Caption(), u"模拟系统初始化进度...(50%)");
+    const TQvAliveCheck Loading = F->AliveCheck();
+    ClickAndAltF4(F);
+    F->Close();
+    ProcessMessages();
+    ASSERT_TRUE(Loading.Alive());
+    EXPECT_TRUE(F->Showing());
+    F->SetProgress(100);
+    F->DoClose();
+    ProcessMessages();
+    EXPECT_FALSE(Loading.Alive());
+    EXPECT_EQ(FlashForm, nullptr);
+
+    // The About box hides its loading text and fades out at a click.
+    auto* About = Create<TFlashForm>(nullptr);
+    About->SetTag(1);
+    About->Show();
+    ProcessMessages();
+    EXPECT_FALSE(About->lblLoadingText->Visible());
+    const TQvAliveCheck Shown = About->AliveCheck();
+    const TPoint P = QvControlCenter(About);
+    Headless->Click(P.X, P.Y);
+    RunScript();
+    ProcessMessages();
+    EXPECT_FALSE(Shown.Alive());
 }
 
 TEST_F(Startup, TheMessageBoxAnswersEnterEscAndClicks) {
