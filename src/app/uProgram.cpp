@@ -2,6 +2,7 @@
 
 #include "app/dmMain.h"
 #include "app/frmFlash.h"
+#include "app/frmLoading.h"
 #include "app/frmLogin.h"
 #include "app/frmMain.h"
 #include "app/uProSettings.h"
@@ -26,6 +27,7 @@ void RegisterProgramClasses() {
         .Prop(u"Progress", &TFlashForm::Progress, &TFlashForm::SetProgress, 0);
     RegisterClass<TBaseForm, TForm>(u"TBaseForm");
     RegisterClass<TLoginForm, TBaseForm>(u"TLoginForm");
+    RegisterClass<TLoadingForm, TForm>(u"TLoadingForm");
     RegisterClass<TMainForm, TBaseForm>(u"TMainForm");
     RegisterClass<TMainDataModule, TDataModule>(u"TMainDataModule");
 }

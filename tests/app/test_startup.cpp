@@ -5,6 +5,7 @@
 
 #include "app/dmMain.h"
 #include "app/frmFlash.h"
+#include "app/frmLoading.h"
 #include "app/frmLogin.h"
 #include "app/frmMain.h"
 #include "app/uProSettings.h"
@@ -174,6 +175,48 @@ TEST_F(Initialized, TheSplashClosesOnlyOnceLoadedAndTheAboutBoxOnAClick) {
     RunScript();
     ProcessMessages();
     EXPECT_FALSE(Shown.Alive());
+}
+
+TEST_F(Initialized, LoadingWindowsByKey) {
+    const int First = ShowLoadingForm(nullptr, -1, 0);
+    const int Second = ShowLoadingForm(nullptr, -1, 0);
+    EXPECT_GE(First, 1);
+    EXPECT_EQ(Second, First + 1);
+    EXPECT_EQ(ShowLoadingForm(nullptr, 123, 50), 123);
+    EXPECT_EQ(ShowLoadingForm(nullptr, 123, 60), 123);
+    ASSERT_EQ(LoadingFormList().size(), 3u);
+    TLoadingForm* W = LoadingFormList()[2];
+    EXPECT_EQ(W->lbl2->Caption(), u"60%");
+    EXPECT_EQ(W->pb1->Value(), 60);
+    EXPECT_TRUE(W->Showing());
+    EXPECT_EQ(GetWindowLongPtr(W->Handle(), GWL_EXSTYLE) & WS_EX_APPWINDOW, 0);
+    CloseLoadingForm(999);
+    EXPECT_EQ(LoadingFormList().size(), 3u);
+    CloseLoadingForm(123);
+    EXPECT_EQ(LoadingFormList().size(), 2u);
+    // Closed by the user, or freed with its owner: off the list at once.
+    LoadingFormList()[0]->Close();
+    EXPECT_EQ(LoadingFormList().size(), 1u);
+    auto* Owner = new TComponent(nullptr);
+    ShowLoadingForm(Owner, 7, 10);
+    EXPECT_EQ(LoadingFormList().size(), 2u);
+    delete Owner;
+    EXPECT_EQ(LoadingFormList().size(), 1u);
+    ProcessMessages();
+    EXPECT_EQ(LoadingFormList().size(), 1u);
+    EXPECT_EQ(LoadingFormList()[0]->ID(), Second);
+    // The window active before a loading window opened is active again once it closed.
+    TForm* Main = Create<TForm>(nullptr);
+    Main->Show();
+    ProcessMessages();
+    const HWND Before = GetActiveWindow();
+    EXPECT_EQ(Before, Main->Handle());
+    const int Key = ShowLoadingForm(nullptr, -1, 5);
+    EXPECT_NE(GetActiveWindow(), Before);
+    CloseLoadingForm(Key);
+    ProcessMessages();
+    EXPECT_EQ(GetActiveWindow(), Before);
+    Main->Free();
 }
 
 TEST_F(Startup, TheMessageBoxAnswersEnterEscAndClicks) {

@@ -3,8 +3,6 @@
 // gallery-<name>; a page that names a drag is shot with that drag in progress. The edits
 // page is shown at 150 % too, and its sheet of both scales is its picture.
 
-#include <algorithm>
-
 #include "tour_stops.h"
 
 #include "app/frmGallery.h"
@@ -64,21 +62,9 @@ void CropGallery() {
     GalleryCrops.push_back(CropScreen(Gallery->BoundsRect()));
 }
 
-// The crops taken so far (one page at every scale shown), stacked on a neutral ground.
+// The crops taken so far (one page at every scale shown), stacked.
 void SaveGallerySheet(const char* Name) {
-    constexpr int Margin = 24;
-    int W = 0, H = Margin;
-    for (const TCrop& C : GalleryCrops) {
-        W = std::max(W, C.R.Width() + 2 * Margin);
-        H += C.R.Height() + Margin;
-    }
-    TSheet Sheet(W, H);
-    int Top = Margin;
-    for (const TCrop& C : GalleryCrops) {
-        Sheet.Paste(C, Margin, Top);
-        Top += C.R.Height() + Margin;
-    }
-    Sheet.Save(Name);
+    SaveStackedSheet(Name, GalleryCrops);
     GalleryCrops.clear();
 }
 

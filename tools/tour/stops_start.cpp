@@ -1,8 +1,11 @@
-// The tour's first stops: the login, empty and with a user name and password typed, the main window, a
-// message box and a context menu.
+// The tour's first stops: the login, empty and with a user name and password typed, the main
+// window, a message box and a context menu; and, last of all, a loading window over the main
+// window, which completes the start-up's sheet (splash, login, loading).
 
 #include "tour_stops.h"
 
+#include "app/frmLoading.h"
+#include "app/frmLogin.h"
 #include "app/frmMain.h"
 #include "framework/uQvApplication.h"
 #include "framework/uQvMenus.h"
@@ -11,6 +14,26 @@
 namespace tour {
 
 namespace {
+
+// The start-up's sheet: the splash, the login's band and a loading window over the main
+// window.
+std::vector<TCrop> StartUpCrops;
+int LoadingKey = -1;
+
+// The login band's centred content and a margin of the band at its sides.
+TRect LoginBand() {
+    const TControl* P = LoginForm->pnlHCenter;
+    const TPoint TopLeft = P->ClientToScreen(TPoint{0, 0});
+    TRect R = Bounds(TopLeft.X, TopLeft.Y, P->Width(), P->Height());
+    InflateRect(R, 40, 0);
+    return R;
+}
+
+// The main window from its top-left corner to beyond the open loading window.
+TRect AroundLoading() {
+    const TRect L = LoadingFormList().front()->BoundsRect();
+    return Rect(MainForm->Left(), MainForm->Top(), L.Right + 240, L.Bottom + 160);
+}
 
 // A context menu of the main window, opened on its submenu; Esc twice closes it.
 void PopupMenu() {
@@ -30,6 +53,10 @@ void PopupMenu() {
 
 }  // namespace
 
+void KeepSplashCrop(const TRect& R) {
+    StartUpCrops.push_back(CropScreen(R));
+}
+
 std::vector<TStop> StartStops() {
     return {
         {"login", [] {}},
@@ -41,7 +68,11 @@ std::vector<TStop> StartStops() {
              ClickControl(u"LoginForm.pedt1");
              Headless->Text(u"pellux2026");
          }},
-        {"main", [] { ClickControl(u"LoginForm.btn1"); }},
+        {"main",
+         [] {
+             StartUpCrops.push_back(CropScreen(LoginBand()));
+             ClickControl(u"LoginForm.btn1");
+         }},
         {"message-box",
          [] {
              Headless->Step([] {
@@ -54,6 +85,24 @@ std::vector<TStop> StartStops() {
         {"main-after-menu",
          [] {
              Keys({VK_ESCAPE, VK_ESCAPE});
+         }},
+    };
+}
+
+std::vector<TStop> LoadingStops() {
+    return {
+        // Back at 100 %, the main window maximized.
+        {"loading",
+         [] {
+             Monitor(96);
+             Headless->Step([] { LoadingKey = ShowLoadingForm(MainForm, -1, 64); });
+         }},
+        {"main-after-loading",
+         [] {
+             StartUpCrops.push_back(CropScreen(AroundLoading()));
+             SaveStackedSheet("start-up", StartUpCrops);
+             StartUpCrops.clear();
+             CloseLoadingForm(LoadingKey);
          }},
     };
 }
