@@ -221,8 +221,7 @@ TEST_F(Initialized, LoadingWindowsByKey) {
 
 TEST_F(Startup, TheMessageBoxAnswersEnterEscAndClicks) {
     Headless->Key(VK_RETURN);
-    EXPECT_EQ(Application->MessageBox(u"Save the changes?", u"Question", MB_YESNOCANCEL | MB_ICONQUESTION),
-              IDYES);
+    EXPECT_EQ(Application->MessageBox(u"Save the changes?", u"Question", MB_YESNOCANCEL | MB_ICONQUESTION), IDYES);
     Headless->Key(VK_ESCAPE);
     EXPECT_EQ(Application->MessageBox(u"Save?", u"", MB_YESNOCANCEL), IDCANCEL);
     Headless->Key(VK_ESCAPE);
@@ -251,8 +250,8 @@ TEST_F(Program, TheSplashCountsToOneHundredAndTheLoginButtonOpensTheMainWindow) 
     bool LoginShown = false, MainShown = false;
     Headless->Delay(50);  // the login window fades in first
     Headless->Step([&] {
-        LoginShown = LoginForm != nullptr && LoginForm->Showing() &&
-                     LoginForm->Caption() == ApplicationTitle() && LoginForm->WindowState() == wsMaximized;
+        LoginShown = LoginForm != nullptr && LoginForm->Showing() && LoginForm->Caption() == ApplicationTitle() &&
+                     LoginForm->WindowState() == wsMaximized;
         const TPoint P = QvControlCenter(QvFindControl(u"LoginForm.btn1"));
         Headless->Click(P.X, P.Y);
         Headless->Step([&] {

@@ -188,9 +188,8 @@ std::vector<TFreeCase> Cases() {
          TScript::Hold, TPoint{5, 196}},
         {"scroll bar page", With<SB>(Bar, Vertical([](SB* S, const TFree& F) { S->OnPageDown = F; })),
          TScript::Press, TPoint{5, 150}},
-        {"scroll bar last change",
-         With<SB>(Bar, Vertical([](SB* S, const TFree& F) { S->OnLastChange = F; })), TScript::Drag,
-         TPoint{5, 20}},
+        {"scroll bar last change", With<SB>(Bar, Vertical([](SB* S, const TFree& F) { S->OnLastChange = F; })),
+         TScript::Drag, TPoint{5, 20}},
         {"slider enter", With<PB>(Slim, Slider(OnEnter<PB>())), TScript::Enter},
         {"slider page", With<PB>(Slim, Slider(OnChanged<PB>())), TScript::Press, TPoint{170, 10}},
         {"slider thumb up", With<PB>(Slim, Slider(OnUp<PB>())), TScript::Click, TPoint{94, 10}},
@@ -205,19 +204,19 @@ std::vector<TFreeCase> Cases() {
         {"tree move", With<TPelluxStringTree>(Wide, OnMove<TPelluxStringTree>()), TScript::Move},
         {"tree down", With<TPelluxStringTree>(Wide, OnDown<TPelluxStringTree>()), TScript::Press},
         {"list box down", With<LB>(Wide, Rows([](LB* L, const TFree& F) {
-                                       L->OnListBoxMouseDown = [F](TObject* S, TMouseButton, TShiftState, int,
-                                                                   int) { F(S); };
-                                   })),
-         TScript::Press},
-        {"list box move", With<LB>(Wide, Rows([](LB* L, const TFree& F) {
-                                       L->OnListBoxMouseMove = [F](TObject* S, TShiftState, int, int) {
+                                       L->OnListBoxMouseDown = [F](TObject* S, TMouseButton, TShiftState, int, int) {
                                            F(S);
                                        };
                                    })),
+         TScript::Press},
+        {"list box move", With<LB>(Wide, Rows([](LB* L, const TFree& F) {
+                                       L->OnListBoxMouseMove = [F](TObject* S, TShiftState, int, int) { F(S); };
+                                   })),
          TScript::Move},
         {"list box up", With<LB>(Wide, Rows([](LB* L, const TFree& F) {
-                                     L->OnListBoxMouseUp = [F](TObject* S, TMouseButton, TShiftState, int,
-                                                               int) { F(S); };
+                                     L->OnListBoxMouseUp = [F](TObject* S, TMouseButton, TShiftState, int, int) {
+                                         F(S);
+                                     };
                                  })),
          TScript::Click},
         {"list box click", With<LB>(Wide, Rows([](LB* L, const TFree& F) { L->OnListBoxClick = F; })),
@@ -244,14 +243,13 @@ std::vector<TFreeCase> Cases() {
         {"spin button click",
          With<TPelluxSpinEdit>(B, [](TPelluxSpinEdit* E, const TFree& F) { E->OnUpButtonClick = F; }),
          TScript::Press, TPoint{88, 6}},
-        {"spin repeat change",
-         With<TPelluxSpinEdit>(B,
-                               [](TPelluxSpinEdit* E, const TFree& F) {
-                                   auto Calls = std::make_shared<int>(0);
-                                   E->OnChange = [F, Calls](TObject* Sender) {
-                                       if (++*Calls == 3) F(Sender);
-                                   };
-                               }),
+        {"spin repeat change", With<TPelluxSpinEdit>(B,
+                                                     [](TPelluxSpinEdit* E, const TFree& F) {
+                                                         auto Calls = std::make_shared<int>(0);
+                                                         E->OnChange = [F, Calls](TObject* Sender) {
+                                                             if (++*Calls == 3) F(Sender);
+                                                         };
+                                                     }),
          TScript::Hold, TPoint{88, 6}},
     };
 }
