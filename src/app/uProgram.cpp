@@ -3,6 +3,8 @@
 #include "app/dmMain.h"
 #include "app/frmFlash.h"
 #include "app/frmLoading.h"
+#include "app/frmLodingMask.h"
+#include "app/frmLodingMsg.h"
 #include "app/frmLogin.h"
 #include "app/frmMain.h"
 #include "app/uProSettings.h"
@@ -28,6 +30,8 @@ void RegisterProgramClasses() {
     RegisterClass<TBaseForm, TForm>(u"TBaseForm");
     RegisterClass<TLoginForm, TBaseForm>(u"TLoginForm");
     RegisterClass<TLoadingForm, TForm>(u"TLoadingForm");
+    RegisterClass<TLodingMaskForm, TForm>(u"TLodingMaskForm");
+    RegisterClass<TLodingGifMsgForm, TForm>(u"TLodingGifMsgForm");
     RegisterClass<TMainForm, TBaseForm>(u"TMainForm");
     RegisterClass<TMainDataModule, TDataModule>(u"TMainDataModule");
 }

@@ -6,6 +6,8 @@
 #include "app/dmMain.h"
 #include "app/frmFlash.h"
 #include "app/frmLoading.h"
+#include "app/frmLodingMask.h"
+#include "app/frmLodingMsg.h"
 #include "app/frmLogin.h"
 #include "app/frmMain.h"
 #include "app/uProSettings.h"
@@ -216,6 +218,45 @@ TEST_F(Initialized, LoadingWindowsByKey) {
     CloseLoadingForm(Key);
     ProcessMessages();
     EXPECT_EQ(GetActiveWindow(), Before);
+    Main->Free();
+}
+
+TEST_F(Initialized, TheWaitMaskCoversTheMainWindowAndItsMessageFollowsIt) {
+    TForm* Main = Create<TForm>(nullptr);
+    Main->SetBounds(100, 80, 900, 600);
+    Main->Show();
+    ProcessMessages();
+    ShowLodingMask(Main);
+    ProcessMessages();
+    ASSERT_NE(LodingMaskForm, nullptr);
+    ASSERT_NE(LodingGifMsgForm, nullptr);
+    const auto CoversMain = [Main] {
+        const TPoint O = Main->ClientToScreen(TPoint{0, 0});
+        return LodingMaskForm->BoundsRect() == Bounds(O.X, O.Y, Main->ClientWidth(), Main->ClientHeight());
+    };
+    const auto Centred = [] {
+        const TPoint O = LodingMaskForm->ClientToScreen(TPoint{0, 0});
+        const TLodingGifMsgForm* G = LodingGifMsgForm;
+        return G->Left() == O.X + (LodingMaskForm->ClientWidth() - G->Width()) / 2 &&
+               G->Top() == O.Y + (LodingMaskForm->ClientHeight() - G->Height()) / 2;
+    };
+    EXPECT_TRUE(CoversMain());
+    EXPECT_TRUE(Centred());
+    EXPECT_TRUE(LodingGifMsgForm->img1->Playing());
+    // The main window moves and changes size; then the mask alone changes size.
+    Main->SetBounds(301, 157, 777, 555);
+    AlignLoadingMask(Main);
+    EXPECT_TRUE(CoversMain());
+    EXPECT_TRUE(Centred());
+    LodingMaskForm->SetBounds(LodingMaskForm->Left(), LodingMaskForm->Top(), 401, 301);
+    EXPECT_TRUE(Centred());
+    // A click on the mask closes it and its message.
+    const TPoint P = LodingMaskForm->ClientToScreen(TPoint{5, 5});
+    Headless->Click(P.X, P.Y);
+    RunScript();
+    ProcessMessages();
+    EXPECT_EQ(LodingMaskForm, nullptr);
+    EXPECT_EQ(LodingGifMsgForm, nullptr);
     Main->Free();
 }
 

@@ -1,6 +1,11 @@
 #include "skin_program_pictures.h"
 
 #include <filesystem>
+#include <map>
+#include <stdexcept>
+#include <vector>
+
+#include <gif_lib.h>
 
 #include "skin_glyph.h"
 #include "skin_pictures.h"
@@ -48,6 +53,76 @@ void DrawLogin(TSkinPaint& P) {
     }
 }
 
+// The wait animation: a light track with a blue run sliding along it, 220 x 19, one frame
+// per step, drawn on white (the message's card) and kept as indexes of the colours met.
+constexpr int WaitW = 220;
+constexpr int WaitH = 19;
+constexpr int WaitFrames = 20;
+constexpr int WaitDelayCs = 5;
+
+void DrawWaitFrame(TSurface32& S, int Frame) {
+    S.Clear(0xFFFFFFFF);
+    TSkinPaint P(S, 0, 0, WaitW, WaitH);
+    const TGlyphPlace Place{0, 0, WaitW, WaitH, 0, 1, 'n'};
+    DrawGlyph(P, "R 2 6.5 216 6 3 k #E6F0FA f", Place, {});
+    // The run enters at the left and leaves at the right, 64 pixels long.
+    const float X = -64 + (WaitW + 64) * static_cast<float>(Frame) / WaitFrames;
+    const std::string Run = "R " + std::to_string(X) + " 6.5 64 6 3 G " + std::to_string(X) + " 0 " +
+                            std::to_string(X + 64) + " 0 #9CC3EE #4690DC f";
+    DrawGlyph(P, Run, Place, {});
+}
+
+void PutOrThrow(int Result, const char* What) {
+    if (Result != GIF_OK) throw std::runtime_error(std::string("cannot write the wait animation: ") + What);
+}
+
+// Every frame with white as the transparent index 0; the other colours as met (a few
+// dozen tints of the two blues).
+void WriteWaitGif(const std::string& FileName) {
+    std::vector<TSurface32> Frames(WaitFrames);
+    std::map<TColor32, int> Index{{0xFFFFFFFF, 0}};
+    for (int F = 0; F < WaitFrames; ++F) {
+        Frames[F].SetSize(WaitW, WaitH);
+        DrawWaitFrame(Frames[F], F);
+        for (int Y = 0; Y < WaitH; ++Y)
+            for (int X = 0; X < WaitW; ++X) Index.emplace(*Frames[F].PixelPtr(X, Y), 0);
+    }
+    if (Index.size() > 256) throw std::runtime_error("the wait animation has more than 256 colours");
+    std::vector<GifColorType> Colours(256, GifColorType{255, 255, 255});
+    int Next = 1;
+    for (auto& [C, I] : Index) {
+        if (C == 0xFFFFFFFF) continue;
+        I = Next++;
+        Colours[I] = GifColorType{static_cast<GifByteType>(C >> 16), static_cast<GifByteType>(C >> 8),
+                                  static_cast<GifByteType>(C)};
+    }
+    int Error = 0;
+    GifFileType* Gif = EGifOpenFileName(FileName.c_str(), false, &Error);
+    if (Gif == nullptr) throw std::runtime_error("cannot create " + FileName);
+    ColorMapObject* Map = GifMakeMapObject(256, Colours.data());
+    EGifSetGifVersion(Gif, true);
+    PutOrThrow(EGifPutScreenDesc(Gif, WaitW, WaitH, 8, 0, Map), "screen");
+    // Played forever.
+    const GifByteType Loop[] = {1, 0, 0};
+    PutOrThrow(EGifPutExtensionLeader(Gif, APPLICATION_EXT_FUNC_CODE), "loop");
+    PutOrThrow(EGifPutExtensionBlock(Gif, 11, "NETSCAPE2.0"), "loop");
+    PutOrThrow(EGifPutExtensionBlock(Gif, 3, Loop), "loop");
+    PutOrThrow(EGifPutExtensionTrailer(Gif), "loop");
+    std::vector<GifPixelType> Row(WaitW);
+    for (const TSurface32& F : Frames) {
+        // Disposal "restore to background", transparent index 0.
+        const GifByteType Control[] = {0x09, WaitDelayCs, 0, 0};
+        PutOrThrow(EGifPutExtension(Gif, GRAPHICS_EXT_FUNC_CODE, 4, Control), "frame");
+        PutOrThrow(EGifPutImageDesc(Gif, 0, 0, WaitW, WaitH, false, nullptr), "frame");
+        for (int Y = 0; Y < WaitH; ++Y) {
+            for (int X = 0; X < WaitW; ++X) Row[X] = static_cast<GifPixelType>(Index.at(*F.PixelPtr(X, Y)));
+            PutOrThrow(EGifPutLine(Gif, Row.data(), WaitW), "row");
+        }
+    }
+    GifFreeMapObject(Map);
+    PutOrThrow(EGifCloseFile(Gif, &Error), "end");
+}
+
 }  // namespace
 
 void WriteProgramPictures(const std::string& Folder) {
@@ -58,4 +133,5 @@ void WriteProgramPictures(const std::string& Folder) {
     TSkinPaint P(Login, 0, 0, 640, 360);
     DrawLogin(P);
     SaveSurfacePng(Login, (std::filesystem::path(Folder) / "login.png").string(), false);
+    WriteWaitGif((std::filesystem::path(Folder) / "wait.gif").string());
 }

@@ -6,7 +6,7 @@ execute_process(COMMAND "${TOUR}" "${OUT}" RESULT_VARIABLE rc OUTPUT_VARIABLE ou
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "varnoth-tour failed (${rc}): ${err}")
 endif()
-foreach(shot splash login login-typed main loading message-box popup-menu gallery gallery-150 gallery-shapes gallery-gauges gallery-lists gallery-toolbars
+foreach(shot splash login login-typed main loading wait-mask message-box popup-menu gallery gallery-150 gallery-shapes gallery-gauges gallery-lists gallery-toolbars
              gallery-edits gallery-edits-150 menus popup-messages message-question message-warning tree-grid)
   file(GLOB found "${OUT}/[0-9][0-9]-${shot}.png")
   if(NOT found)

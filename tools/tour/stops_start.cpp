@@ -1,10 +1,12 @@
 // The tour's first stops: the login, empty and with a user name and password typed, the main
-// window, a message box and a context menu; and, last of all, a loading window over the main
-// window, which completes the start-up's sheet (splash, login, loading).
+// window, a message box and a context menu; and, last of all, a loading window and the wait
+// mask over the main window, which complete the start-up's sheet.
 
 #include "tour_stops.h"
 
 #include "app/frmLoading.h"
+#include "app/frmLodingMask.h"
+#include "app/frmLodingMsg.h"
 #include "app/frmLogin.h"
 #include "app/frmMain.h"
 #include "framework/uQvApplication.h"
@@ -29,10 +31,11 @@ TRect LoginBand() {
     return R;
 }
 
-// The main window from its top-left corner to beyond the open loading window.
-TRect AroundLoading() {
-    const TRect L = LoadingFormList().front()->BoundsRect();
-    return Rect(MainForm->Left(), MainForm->Top(), L.Right + 240, L.Bottom + 160);
+// A window with some of the main window around it.
+TRect Around(const TControl* Window) {
+    TRect R = Window->BoundsRect();
+    InflateRect(R, 220, 120);
+    return R;
 }
 
 // A context menu of the main window, opened on its submenu; Esc twice closes it.
@@ -97,12 +100,18 @@ std::vector<TStop> LoadingStops() {
              Monitor(96);
              Headless->Step([] { LoadingKey = ShowLoadingForm(MainForm, -1, 64); });
          }},
-        {"main-after-loading",
+        {"wait-mask",
          [] {
-             StartUpCrops.push_back(CropScreen(AroundLoading()));
+             StartUpCrops.push_back(CropScreen(Around(LoadingFormList().front())));
+             CloseLoadingForm(LoadingKey);
+             Headless->Step([] { ShowLodingMask(MainForm); });
+         }},
+        {"main-after-mask",
+         [] {
+             StartUpCrops.push_back(CropScreen(Around(LodingGifMsgForm)));
              SaveStackedSheet("start-up", StartUpCrops);
              StartUpCrops.clear();
-             CloseLoadingForm(LoadingKey);
+             LodingMaskForm->Close();
          }},
     };
 }

@@ -10,8 +10,8 @@ namespace tour {
 
 // The login, the main window, a message box and a context menu.
 std::vector<TStop> StartStops();
-// A loading window over the main window at 100 %, shown last: it completes the start-up's
-// sheet.
+// A loading window, then the wait mask, over the main window at 100 %, shown last: they
+// complete the start-up's sheet.
 std::vector<TStop> LoadingStops();
 // Keeps the splash's part of the screen (R) for the start-up's sheet.
 void KeepSplashCrop(const TRect& R);
