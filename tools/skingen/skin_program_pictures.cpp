@@ -65,8 +65,9 @@ void DrawWaitFrame(TSurface32& S, int Frame) {
     TSkinPaint P(S, 0, 0, WaitW, WaitH);
     const TGlyphPlace Place{0, 0, WaitW, WaitH, 0, 1, 'n'};
     DrawGlyph(P, "R 2 6.5 216 6 3 k #E6F0FA f", Place, {});
-    // The run enters at the left and leaves at the right, 64 pixels long.
-    const float X = -64 + (WaitW + 64) * static_cast<float>(Frame) / WaitFrames;
+    // The run enters at the left and leaves at the right, 64 pixels long; the first frame
+    // shows it on its way, so that a still of the message shows a run.
+    const float X = -64 + (WaitW + 64) * static_cast<float>((Frame + WaitFrames / 2) % WaitFrames) / WaitFrames;
     const std::string Run = "R " + std::to_string(X) + " 6.5 64 6 3 G " + std::to_string(X) + " 0 " +
                             std::to_string(X + 64) + " 0 #9CC3EE #4690DC f";
     DrawGlyph(P, Run, Place, {});
