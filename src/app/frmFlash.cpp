@@ -9,15 +9,18 @@ TFlashForm* FlashForm = nullptr;
 
 TFlashForm::TFlashForm(TComponent* AOwner) : TForm(AOwner) {
     ReadFormResource(this, "frmFlash");
-    lb1 = dynamic_cast<TLabel*>(FindComponent(u"lb1"));
+    pnlBanner = dynamic_cast<TPelluxPanel*>(FindComponent(u"pnlBanner"));
+    lb1 = dynamic_cast<TPelluxLabel*>(FindComponent(u"lb1"));
     lb2 = dynamic_cast<TLabel*>(FindComponent(u"lb2"));
     lblLoadingText = dynamic_cast<TLabel*>(FindComponent(u"lblLoadingText"));
     lbl3 = dynamic_cast<TLabel*>(FindComponent(u"lbl3"));
     OnShow = [this](TObject* S) { FormShow(S); };
     OnClose = [this](TObject* S, TCloseAction& A) { FormClose(S, A); };
-    // The banner covers the whole window: a click anywhere is a click on it.
-    OnClick = [this](TObject* S) { BannerClick(S); };
-    for (int I = 0; I < ControlCount(); ++I) Controls(I)->OnClick = OnClick;
+    OnCloseQuery = [this](TObject* S, bool& CanClose) { FormCloseQuery(S, CanClose); };
+    // The banner covers the whole window: a click anywhere, its texts included, is a click
+    // on it.
+    pnlBanner->OnClick = [this](TObject* S) { BannerClick(S); };
+    for (int I = 0; I < pnlBanner->ControlCount(); ++I) pnlBanner->Controls(I)->OnClick = pnlBanner->OnClick;
 }
 
 TFlashForm::~TFlashForm() {
@@ -48,6 +51,10 @@ void TFlashForm::DoClose() {
 void TFlashForm::FormClose(TObject*, TCloseAction& Action) {
     Action = caFree;
     if (FlashForm == this) FlashForm = nullptr;
+}
+
+void TFlashForm::FormCloseQuery(TObject*, bool& CanClose) {
+    CanClose = Tag() != 0 || FProgress >= 100;
 }
 
 void TFlashForm::BannerClick(TObject*) {

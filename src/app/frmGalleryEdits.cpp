@@ -1,19 +1,22 @@
-// The gallery's edits page: the skinned edit plain, with a text hint, with its items (an
-// icon, buttons, a check box, a unit label), read-only and disabled, its input filters,
-// and balloon tips shown beside an edit and over another.
+// The gallery's edits page: the skinned edit plain, with a text hint; the password and spin
+// edits and other items (a check box, a unit label); read-only and disabled, its input
+// filters, and balloon tips shown beside an edit and over another.
 
 #include "app/frmGallery.h"
 #include "app/frmGalleryPages.h"
 #include "app/uGalleryKit.h"
 #include "controls/uPelluxEdit.h"
 #include "controls/uPelluxPanel.h"
+#include "controls/uPelluxPasswordEdit.h"
+#include "controls/uPelluxSpinEdit.h"
 
 namespace {
 
 // An edit in the demo face with a caption above it.
-TPelluxEdit* GalleryEdit(TWinControl* Parent, int X, int Y, int W, const String& Caption) {
+template <class T = TPelluxEdit>
+T* GalleryEdit(TWinControl* Parent, int X, int Y, int W, const String& Caption) {
     DemoLabel(Parent, X, Y, Caption, 9, DemoMuted);
-    auto* E = Make<TPelluxEdit>(Parent, Bounds(X, Y + 20, W, 28));
+    auto* E = Make<T>(Parent, Bounds(X, Y + 20, W, 28));
     E->Font()->SetName(DemoFaceName);
     E->Font()->SetSize(9);
     E->Font()->SetColor(DemoInk);
@@ -54,23 +57,18 @@ void BuildGalleryEdits(TGalleryForm* Form) {
         u"逐字绘制与选中高亮、占位提示、超出宽度时随光标水平滚动；右键菜单随系统语言显示中文或英文。");
     Form->SetHotControl(Hint);
 
-    // Items: an icon, button items, a check box and a text label.
-    TPelluxPanel* Items = GalleryCard(Form, 20, 208, 860, 128, u"内嵌项目");
-    auto* Search = GalleryEdit(Items, 16, 40, 190, u"图标");
-    AddItem(Search, u"PelluxSearch_icon", agLeft, 5, 4);
-    Search->SetTextHint(u"搜索");
-    auto* Spin = GalleryEdit(Items, 226, 40, 190, u"按钮（悬停、按下、提示）");
-    Spin->SetText(u"42");
-    Spin->SetTextKind(tkNumInt);
-    TQvEditItem* Up = AddItem(Spin, u"PelluxSpin_normal_up", agRight, 22, 2);
-    Up->SetImageHot(u"PelluxSpin_highlight_up");
-    Up->SetImagePress(u"PelluxSpin_pushed_up");
-    Up->SetHint(u"加一");
-    Up->OnClick = [Spin](TObject*) { Spin->SetText(std::u16string(u"43")); };
-    TQvEditItem* Down = AddItem(Spin, u"PelluxSpin_normal_down", agRight, 22, 14);
-    Down->SetImageHot(u"PelluxSpin_highlight_down");
-    Down->SetImagePress(u"PelluxSpin_pushed_down");
-    Down->SetHint(u"减一");
+    // The password and spin edits, then a check box and a text label.
+    TPelluxPanel* Items = GalleryCard(Form, 20, 208, 860, 128, u"密码 · 数值 · 内嵌项目");
+    auto* Password = GalleryEdit<TPelluxPasswordEdit>(Items, 16, 40, 190, u"密码（键盘按钮）");
+    Password->SetText(u"pellux2026");
+    Password->KeyboardItem()->SetHint(u"软键盘");
+    auto* Spin = GalleryEdit<TPelluxSpinEdit>(Items, 226, 40, 190, u"数值 0–100（按住连续调整）");
+    Spin->SetValue(42);
+    // The pair of buttons centred in the taller field.
+    Spin->UpButton()->Pos()->SetY(2);
+    Spin->UpButton()->SetHint(u"加一");
+    Spin->DownButton()->Pos()->SetY(14);
+    Spin->DownButton()->SetHint(u"减一");
     auto* Check = GalleryEdit(Items, 436, 40, 190, u"复选框");
     Check->SetShowCheckBox(true);
     Check->SetChecked(true);
@@ -87,8 +85,9 @@ void BuildGalleryEdits(TGalleryForm* Form) {
     Unit->Pos()->SetX(48);
     Unit->Pos()->SetY(6);
     AddItem(Money, u"PelluxCalendar_18_N", agRight, 30, 6)->SetImageHot(u"PelluxCalendar_18_H");
-    GalleryNote(Items, 16, 100,
-                u"项目从左或右定位并让出文字区域；按钮项目有悬停、按下图和提示，复选框项目点击切换。");
+    GalleryNote(
+        Items, 16, 100,
+        u"密码逐字显示为圆点，不可复制；数值按住按钮每 150 毫秒调整一步；项目从左或右定位并让出文字区域。");
 
     // Read-only, disabled and filtered edits.
     TPelluxPanel* States = GalleryCard(Form, 20, 348, 860, 128, u"只读 · 禁用 · 输入过滤");

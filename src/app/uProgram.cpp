@@ -3,6 +3,9 @@
 #include "app/dmMain.h"
 #include "app/frmFlash.h"
 #include "app/frmImageBk.h"
+#include "app/frmLoading.h"
+#include "app/frmLodingMask.h"
+#include "app/frmLodingMsg.h"
 #include "app/frmLogin.h"
 #include "app/frmMain.h"
 #include "app/frmNAVbar.h"
@@ -31,6 +34,9 @@ void RegisterProgramClasses() {
         .Prop(u"Progress", &TFlashForm::Progress, &TFlashForm::SetProgress, 0);
     RegisterClass<TBaseForm, TForm>(u"TBaseForm");
     RegisterClass<TLoginForm, TBaseForm>(u"TLoginForm");
+    RegisterClass<TLoadingForm, TForm>(u"TLoadingForm");
+    RegisterClass<TLodingMaskForm, TForm>(u"TLodingMaskForm");
+    RegisterClass<TLodingGifMsgForm, TForm>(u"TLodingGifMsgForm");
     RegisterClass<TMainForm, TBaseForm>(u"TMainForm");
     RegisterClass<TMainDataModule, TDataModule>(u"TMainDataModule");
     RegisterClass<TSubBaseFrame, TFrame>(u"TSubBaseFrame");

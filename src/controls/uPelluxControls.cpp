@@ -17,11 +17,13 @@
 #include "controls/uPelluxLabel.h"
 #include "controls/uPelluxMessageBoxStyle.h"
 #include "controls/uPelluxPanel.h"
+#include "controls/uPelluxPasswordEdit.h"
 #include "controls/uPelluxPopupMessage.h"
 #include "controls/uPelluxProgressBar.h"
 #include "controls/uPelluxScrollBar.h"
 #include "controls/uPelluxShape.h"
 #include "controls/uPelluxSpeedometer.h"
+#include "controls/uPelluxSpinEdit.h"
 #include "controls/uPelluxTabset.h"
 #include "controls/uPelluxTimeBox.h"
 #include "controls/uPelluxToolbar.h"
@@ -61,6 +63,8 @@ void RegisterPelluxControls() {
         RegisterPelluxDatetimePicker();
         RegisterPelluxComboBox();
         RegisterPelluxHint();
+        RegisterPelluxPasswordEdit();
+        RegisterPelluxSpinEdit();
         RegisterPelluxTrees();
         RegisterQvLikeMenuDlg();
         RegisterPelluxForms();

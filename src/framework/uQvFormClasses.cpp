@@ -3,6 +3,7 @@
 #include "framework/uQvControlClasses.h"
 #include "framework/uQvExtCtrls.h"
 #include "framework/uQvForms.h"
+#include "framework/uQvImage.h"
 #include "framework/uQvListBox.h"
 #include "framework/uQvRegistry.h"
 #include "framework/uQvStdCtrls.h"
@@ -51,4 +52,5 @@ void RegisterQvForms() {
     RegisterQvStdCtrls();
     RegisterQvExtCtrls();
     RegisterQvListBox();
+    RegisterQvImage();
 }

@@ -5,6 +5,9 @@
 
 #include "app/dmMain.h"
 #include "app/frmFlash.h"
+#include "app/frmLoading.h"
+#include "app/frmLodingMask.h"
+#include "app/frmLodingMsg.h"
 #include "app/frmLogin.h"
 #include "app/frmMain.h"
 #include "app/uProSettings.h"
@@ -42,6 +45,19 @@ protected:
             const TPoint P = QvControlCenter(C);
             Headless->Click(P.X, P.Y);
         });
+    }
+};
+
+// The program initialized, without its body: its windows one at a time.
+class Initialized : public TProgramTest {
+protected:
+    void SetUp() override {
+        TProgramTest::SetUp();
+        ProgramInitialization();
+    }
+    void TearDown() override {
+        ProgramFinalization();
+        TProgramTest::TearDown();
     }
 };
 
@@ -120,6 +136,128 @@ TEST_F(Startup, StoredLayoutsAreReadBaseFirstBeforeTheConstructorBodies) {
     Headless->Key(VK_ESCAPE);
     EXPECT_EQ(F->ShowModal(), mrCancel);
     F->Free();
+}
+
+TEST_F(Initialized, TheSplashClosesOnlyOnceLoadedAndTheAboutBoxOnAClick) {
+    const auto ClickAndAltF4 = [this](TForm* F) {
+        const TPoint P = QvControlCenter(F);
+        Headless->Click(P.X, P.Y);
+        Headless->KeyDown(VK_MENU);
+        Headless->Key(VK_F4);
+        Headless->KeyUp(VK_MENU);
+        RunScript();
+    };
+    FlashForm = Create<TFlashForm>(nullptr);
+    TFlashForm* F = FlashForm;
+    F->Show();
+    ProcessMessages();
+    F->SetProgress(50);
+    EXPECT_EQ(F->lblLoadingText->Caption(), u"模拟系统初始化进度...(50%)");
+    const TQvAliveCheck Loading = F->AliveCheck();
+    ClickAndAltF4(F);
+    F->Close();
+    ProcessMessages();
+    ASSERT_TRUE(Loading.Alive());
+    EXPECT_TRUE(F->Showing());
+    F->SetProgress(100);
+    F->DoClose();
+    ProcessMessages();
+    EXPECT_FALSE(Loading.Alive());
+    EXPECT_EQ(FlashForm, nullptr);
+
+    // The About box hides its loading text and fades out at a click.
+    auto* About = Create<TFlashForm>(nullptr);
+    About->SetTag(1);
+    About->Show();
+    ProcessMessages();
+    EXPECT_FALSE(About->lblLoadingText->Visible());
+    const TQvAliveCheck Shown = About->AliveCheck();
+    const TPoint P = QvControlCenter(About);
+    Headless->Click(P.X, P.Y);
+    RunScript();
+    ProcessMessages();
+    EXPECT_FALSE(Shown.Alive());
+}
+
+TEST_F(Initialized, LoadingWindowsByKey) {
+    const int First = ShowLoadingForm(nullptr, -1, 0);
+    const int Second = ShowLoadingForm(nullptr, -1, 0);
+    EXPECT_GE(First, 1);
+    EXPECT_EQ(Second, First + 1);
+    EXPECT_EQ(ShowLoadingForm(nullptr, 123, 50), 123);
+    EXPECT_EQ(ShowLoadingForm(nullptr, 123, 60), 123);
+    ASSERT_EQ(LoadingFormList().size(), 3u);
+    TLoadingForm* W = LoadingFormList()[2];
+    EXPECT_EQ(W->lbl2->Caption(), u"60%");
+    EXPECT_EQ(W->pb1->Value(), 60);
+    EXPECT_TRUE(W->Showing());
+    EXPECT_EQ(GetWindowLongPtr(W->Handle(), GWL_EXSTYLE) & WS_EX_APPWINDOW, 0);
+    CloseLoadingForm(999);
+    EXPECT_EQ(LoadingFormList().size(), 3u);
+    CloseLoadingForm(123);
+    EXPECT_EQ(LoadingFormList().size(), 2u);
+    // Closed by the user, or freed with its owner: off the list at once.
+    LoadingFormList()[0]->Close();
+    EXPECT_EQ(LoadingFormList().size(), 1u);
+    auto* Owner = new TComponent(nullptr);
+    ShowLoadingForm(Owner, 7, 10);
+    EXPECT_EQ(LoadingFormList().size(), 2u);
+    delete Owner;
+    EXPECT_EQ(LoadingFormList().size(), 1u);
+    ProcessMessages();
+    EXPECT_EQ(LoadingFormList().size(), 1u);
+    EXPECT_EQ(LoadingFormList()[0]->ID(), Second);
+    // The window active before a loading window opened is active again once it closed.
+    TForm* Main = Create<TForm>(nullptr);
+    Main->Show();
+    ProcessMessages();
+    const HWND Before = GetActiveWindow();
+    EXPECT_EQ(Before, Main->Handle());
+    const int Key = ShowLoadingForm(nullptr, -1, 5);
+    EXPECT_NE(GetActiveWindow(), Before);
+    CloseLoadingForm(Key);
+    ProcessMessages();
+    EXPECT_EQ(GetActiveWindow(), Before);
+    Main->Free();
+}
+
+TEST_F(Initialized, TheWaitMaskCoversTheMainWindowAndItsMessageFollowsIt) {
+    TForm* Main = Create<TForm>(nullptr);
+    Main->SetBounds(100, 80, 900, 600);
+    Main->Show();
+    ProcessMessages();
+    ShowLodingMask(Main);
+    ProcessMessages();
+    ASSERT_NE(LodingMaskForm, nullptr);
+    ASSERT_NE(LodingGifMsgForm, nullptr);
+    const auto CoversMain = [Main] {
+        const TPoint O = Main->ClientToScreen(TPoint{0, 0});
+        return LodingMaskForm->BoundsRect() == Bounds(O.X, O.Y, Main->ClientWidth(), Main->ClientHeight());
+    };
+    const auto Centred = [] {
+        const TPoint O = LodingMaskForm->ClientToScreen(TPoint{0, 0});
+        const TLodingGifMsgForm* G = LodingGifMsgForm;
+        return G->Left() == O.X + (LodingMaskForm->ClientWidth() - G->Width()) / 2 &&
+               G->Top() == O.Y + (LodingMaskForm->ClientHeight() - G->Height()) / 2;
+    };
+    EXPECT_TRUE(CoversMain());
+    EXPECT_TRUE(Centred());
+    EXPECT_TRUE(LodingGifMsgForm->img1->Playing());
+    // The main window moves and changes size; then the mask alone changes size.
+    Main->SetBounds(301, 157, 777, 555);
+    AlignLoadingMask(Main);
+    EXPECT_TRUE(CoversMain());
+    EXPECT_TRUE(Centred());
+    LodingMaskForm->SetBounds(LodingMaskForm->Left(), LodingMaskForm->Top(), 401, 301);
+    EXPECT_TRUE(Centred());
+    // A click on the mask closes it and its message.
+    const TPoint P = LodingMaskForm->ClientToScreen(TPoint{5, 5});
+    Headless->Click(P.X, P.Y);
+    RunScript();
+    ProcessMessages();
+    EXPECT_EQ(LodingMaskForm, nullptr);
+    EXPECT_EQ(LodingGifMsgForm, nullptr);
+    Main->Free();
 }
 
 TEST_F(Startup, TheMessageBoxAnswersEnterEscAndClicks) {
@@ -213,6 +351,53 @@ TEST_F(Program, ClosingTheLoginWindowOtherwiseEndsWithoutAMainWindow) {
     Headless->Step([&] { AltF4(); });
     RunProgram();
     EXPECT_FALSE(LoginAllowed);
+    ExpectAllGone();
+}
+
+TEST_F(Program, TheLoginKeepsItsBandCentredAndTakesAMaskedPassword) {
+    const auto Click = [this](const char16_t* Path) {
+        const TPoint P = QvControlCenter(QvFindControl(Path));
+        Headless->Click(P.X, P.Y);
+    };
+    String Name, Password;
+    LRESULT PasswordWindowText = -1;
+    Headless->Delay(50);
+    Headless->Step([&] {
+        TLoginForm* L = LoginForm;
+        ASSERT_NE(L, nullptr);
+        const auto Centred = [L] {
+            return L->pnlVCenter->Top() == (L->ClientHeight() - 428 - 28) / 2 &&
+                   L->pnlHCenter->Left() == (L->pnlVCenter->Width() - 937) / 2;
+        };
+        EXPECT_TRUE(Centred());
+        // Odd sizes, and a client narrower than the band's content: halves cut toward zero.
+        L->SetWindowState(wsNormal);
+        L->SetClientWidth(800);
+        L->SetClientHeight(601);
+        EXPECT_EQ(L->pnlVCenter->Top(), 72);
+        EXPECT_EQ(L->pnlHCenter->Left(), -68);
+        L->SetClientWidth(1201);
+        EXPECT_TRUE(Centred());
+        EXPECT_EQ(L->img2->Picture()->Width(), 640);
+        Click(u"LoginForm.edt1");
+        Headless->Text(u"admin");
+        Click(u"LoginForm.pedt1");
+        Headless->Text(u"密码 secret");
+        Headless->Step([&] {
+            Name = LoginForm->edt1->Text();
+            Password = LoginForm->pedt1->Text();
+            Char Buf[32] = {};
+            PasswordWindowText =
+                SendMessage(LoginForm->pedt1->Handle(), WM_GETTEXT, 32, reinterpret_cast<LPARAM>(Buf));
+            Click(u"LoginForm.btn1");
+            Headless->Step([&] { AltF4(); });
+        });
+    });
+    RunProgram();
+    EXPECT_EQ(Name, u"admin");
+    EXPECT_EQ(Password, u"密码 secret");
+    EXPECT_EQ(PasswordWindowText, 0);
+    EXPECT_TRUE(LoginAllowed);
     ExpectAllGone();
 }
 

@@ -17,6 +17,7 @@
 #include "controls/uPelluxPanel.h"
 #include "controls/uPelluxProgressBar.h"
 #include "controls/uPelluxScrollBar.h"
+#include "controls/uPelluxSpinEdit.h"
 #include "controls/uPelluxTabset.h"
 #include "controls/uPelluxTimeBox.h"
 #include "controls/uPelluxTree.h"
@@ -270,6 +271,17 @@ std::vector<TFreeCase> Cases() {
                                I->OnClick = [F, E](TObject*) { F(E); };
                            }),
          TScript::Press, TPoint{8, 8}},
+        {"spin button click",
+         With<TPelluxSpinEdit>(B, [](TPelluxSpinEdit* E, const TFree& F) { E->OnUpButtonClick = F; }),
+         TScript::Press, TPoint{88, 6}},
+        {"spin repeat change", With<TPelluxSpinEdit>(B,
+                                                     [](TPelluxSpinEdit* E, const TFree& F) {
+                                                         auto Calls = std::make_shared<int>(0);
+                                                         E->OnChange = [F, Calls](TObject* Sender) {
+                                                             if (++*Calls == 3) F(Sender);
+                                                         };
+                                                     }),
+         TScript::Hold, TPoint{88, 6}},
     };
 }
 

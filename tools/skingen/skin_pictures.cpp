@@ -60,10 +60,6 @@ constexpr const char* SplashField =
     "s "
     "R 0 322 W 43 0 k #00000024 f R 0 322 W 1 0 k #FFFFFF1C f";
 
-void Text(TSkinPaint& P, const String& S, int Height, bool Bold, int X, int Y, TColor32 C) {
-    P.Paint(P.TextMask(S, BrandFace, Height, Bold, X, Y), TInk::Solid(C));
-}
-
 void DrawSplash(TSkinPaint& P) {
     DrawGlyph(P, SplashField, {0, 0, static_cast<float>(P.W()), static_cast<float>(P.H()), 0, 1, 'n'}, {});
     // The mark is cut on a layer of its own, so its V shows the field behind it.
@@ -74,14 +70,14 @@ void DrawSplash(TSkinPaint& P) {
     DrawGlyph(M, MarkCut, {0, 0, 72, 72, 24, 4, 'n'}, {0, 0, 0, Palette::White, 0});
     P.Layer(Mark, 64, 128);
     const TSize Name = TSkinPaint::TextSize(Product, BrandFace, 58, true);
-    Text(P, Product, 58, true, 152, 164 - Name.cy / 2 - 14, Palette::White);
-    Text(P, u"Business Application Framework", 16, false, 156, 186, 0xD9FFFFFF);
+    DrawBrandText(P, Product, 58, true, 152, 164 - Name.cy / 2 - 14, Palette::White);
+    DrawBrandText(P, u"Business Application Framework", 16, false, 156, 186, 0xD9FFFFFF);
 }
 
 void DrawLogo(TSkinPaint& P) {
     DrawGlyph(P, MarkCut, {0, 0, 22, 22, 24, 1.6f, 'n'}, {0, 0, 0, Palette::White, 0});
     const TSize Name = TSkinPaint::TextSize(Product, BrandFace, 16, true);
-    Text(P, Product, 16, true, 29, (22 - Name.cy) / 2, Palette::White);
+    DrawBrandText(P, Product, 16, true, 29, (22 - Name.cy) / 2, Palette::White);
 }
 
 }  // namespace
@@ -92,6 +88,14 @@ void RegisterSkinPictures() {
     DefineGlyph("avatar", Avatar);
     DefineGlyph("mark", Mark);
     DefineGlyph("mark-cut", MarkCut);
+}
+
+const String& BrandFaceName() {
+    return BrandFace;
+}
+
+void DrawBrandText(TSkinPaint& P, const String& S, int Height, bool Bold, int X, int Y, TColor32 C) {
+    P.Paint(P.TextMask(S, BrandFace, Height, Bold, X, Y), TInk::Solid(C));
 }
 
 void DrawBrand(const TSkinImage& Image, TSurface32& Surface) {

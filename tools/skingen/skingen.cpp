@@ -15,6 +15,7 @@
 
 #include "platform/uQvFontConfig.h"
 #include "platform/uQvPng.h"
+#include "skin_program_pictures.h"
 #include "skin_doc.h"
 #include "skin_kinds.h"
 #include "skin_paint.h"
@@ -132,7 +133,8 @@ int main(int argc, char** argv) {
         if (argc == 2 && std::string(argv[1]) == "--check") return Check();
         if (argc < 2 || argc % 2 != 0) {
             std::fprintf(stderr,
-                         "usage: qv_skingen <images-folder> [--sheet <file.png>] [--table <file.md>]\n"
+                         "usage: qv_skingen <images-folder> [--sheet <file.png>] [--table <file.md>] "
+                         "[--pictures <folder>]\n"
                          "       qv_skingen --check\n");
             return 2;
         }
@@ -143,6 +145,8 @@ int main(int argc, char** argv) {
             if (Option == "--sheet") {
                 const auto Sheet = MakeContactSheet(Drawn);
                 SaveSurfacePng(*Sheet, argv[A + 1], true);
+            } else if (Option == "--pictures") {
+                WriteProgramPictures(argv[A + 1]);
             } else if (Option == "--table") {
                 WriteText(argv[A + 1], SkinImagesMarkdown());
             } else {

@@ -4,8 +4,6 @@
 // names a pose (an open popup) in it. The edits, lists and dates pages are shown at 150 %
 // too, and the sheet of both scales is their picture (a drag only at 100 %).
 
-#include <algorithm>
-
 #include "tour_stops.h"
 
 #include "app/frmGallery.h"
@@ -73,21 +71,9 @@ void CropGallery() {
     GalleryCrops.push_back(CropScreen(Gallery->BoundsRect()));
 }
 
-// The crops taken so far (one page at every scale shown), stacked on a neutral ground.
+// The crops taken so far (one page at every scale shown), stacked.
 void SaveGallerySheet(const char* Name) {
-    constexpr int Margin = 24;
-    int W = 0, H = Margin;
-    for (const TCrop& C : GalleryCrops) {
-        W = std::max(W, C.R.Width() + 2 * Margin);
-        H += C.R.Height() + Margin;
-    }
-    TSheet Sheet(W, H);
-    int Top = Margin;
-    for (const TCrop& C : GalleryCrops) {
-        Sheet.Paste(C, Margin, Top);
-        Top += C.R.Height() + Margin;
-    }
-    Sheet.Save(Name);
+    SaveStackedSheet(Name, GalleryCrops);
     GalleryCrops.clear();
 }
 

@@ -22,7 +22,7 @@ namespace {
 // After the splash, which is shot as it starts to fade.
 std::vector<TStop> AllStops() {
     std::vector<TStop> All;
-    for (auto Group : {StartStops, GalleryStops, MenusStops, MessagesStops, MainWindowStops}) {
+    for (auto Group : {StartStops, GalleryStops, MenusStops, MessagesStops, MainWindowStops, LoadingStops}) {
         std::vector<TStop> Stops = Group();
         All.insert(All.end(), Stops.begin(), Stops.end());
     }
@@ -61,7 +61,9 @@ int main(int argc, char** argv) {
         std::filesystem::create_directories(Folder);
         Headless = &QvInstallHeadless();
         Headless->OnPresent = [](const TQvRegion&) {
-            if (FlashForm != nullptr && FlashForm->Progress() == 100 && Number == 0) Shot("splash");
+            if (FlashForm == nullptr || FlashForm->Progress() != 100 || Number != 0) return;
+            Shot("splash");
+            KeepSplashCrop(FlashForm->BoundsRect());
         };
         Stops = AllStops();
         Queue(0);

@@ -31,7 +31,8 @@ TCrop CropScreen(TRect R) {
     R = Rect(std::max(R.Left, 0), std::max(R.Top, 0), std::min<int>(R.Right, Screen.Width()),
              std::min<int>(R.Bottom, Screen.Height()));
     TCrop C{R, {}};
-    for (int Y = R.Top; Y < R.Bottom; ++Y) C.Pixels.insert(C.Pixels.end(), Screen.Row(Y) + R.Left, Screen.Row(Y) + R.Right);
+    for (int Y = R.Top; Y < R.Bottom; ++Y)
+        C.Pixels.insert(C.Pixels.end(), Screen.Row(Y) + R.Left, Screen.Row(Y) + R.Right);
     return C;
 }
 
@@ -52,6 +53,22 @@ void TSheet::Paste(const TCrop& C, int Left, int Top) {
     for (int Y = 0; Y < C.R.Height(); ++Y)
         std::copy_n(&C.Pixels[static_cast<size_t>(Y) * C.R.Width()], C.R.Width(),
                     &FPixels[static_cast<size_t>(Top + Y) * FW + Left]);
+}
+
+void SaveStackedSheet(const std::string& Name, const std::vector<TCrop>& Crops) {
+    constexpr int Margin = 24;
+    int W = 0, H = Margin;
+    for (const TCrop& C : Crops) {
+        W = std::max(W, C.R.Width() + 2 * Margin);
+        H += C.R.Height() + Margin;
+    }
+    TSheet Sheet(W, H);
+    int Top = Margin;
+    for (const TCrop& C : Crops) {
+        Sheet.Paste(C, Margin, Top);
+        Top += C.R.Height() + Margin;
+    }
+    Sheet.Save(Name);
 }
 
 void WindowShot(const std::string& Name) {

@@ -59,13 +59,17 @@ private:
     std::vector<uint32_t> FPixels;
 };
 
+// Crops stacked top to bottom on a neutral ground with a margin around each, saved as Name.
+void SaveStackedSheet(const std::string& Name, const std::vector<TCrop>& Crops);
+
 // The main window, cut from the screen, under its own name (the documentation's pictures);
 // a restored one with its shadow on the desktop around it.
 void WindowShot(const std::string& Name);
 // Clicks the control at a name path ("LoginForm.btn1").
 void ClickControl(const char16_t* Path);
 void Keys(std::initializer_list<int> VirtKeys);
-TMenuItem* MenuItem(TComponent* Owner, TMenuItem* Parent, const char16_t* Caption, const char16_t* ShortCut = u"");
+TMenuItem* MenuItem(TComponent* Owner, TMenuItem* Parent, const char16_t* Caption,
+                    const char16_t* ShortCut = u"");
 // The main window's own command (restore, maximize) as its system buttons give it.
 void MainCommand(uintptr_t Command);
 // The skin scheme with colour index Index of its table, applied to every bound window.

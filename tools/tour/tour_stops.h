@@ -10,6 +10,11 @@ namespace tour {
 
 // The login, the main window, a message box and a context menu.
 std::vector<TStop> StartStops();
+// A loading window, then the wait mask, over the main window at 100 %, shown last: they
+// complete the start-up's sheet.
+std::vector<TStop> LoadingStops();
+// Keeps the splash's part of the screen (R) for the start-up's sheet.
+void KeepSplashCrop(const TRect& R);
 // Every page of the controls gallery.
 std::vector<TStop> GalleryStops();
 // A skinned form with its title-bar menu open.
