@@ -758,7 +758,7 @@ void TPelluxCustomComboBox::ApplyDisabledColor() {
 
 void RegisterPelluxComboBox() {
     using C = TPelluxComboBox;
-    RegisterClass<TPelluxCustomComboBox, TPelluxBorderPanel>(u"TPelluxCustomComboBox");
+    RegisterClass<TPelluxCustomComboBox, TPelluxBorderPanel>(u"TPelluxCustomComboBox").Default(u"Alpha", 255);
     RegisterClass<C, TPelluxCustomComboBox>(u"TPelluxComboBox")
         .Prop(u"Style", &C::Style, &C::SetStyle, csDropDown)
         .Prop(u"AutoComplete", &C::AutoComplete, &C::SetAutoComplete, true)

@@ -263,7 +263,10 @@ void RegisterPelluxDatetimePicker() {
     RegisterEnum<TQvDateTimeKind>(u"TQvDateTimeKind", {u"tkDateTime", u"tkDate"});
     using T = TPelluxDatetimePicker;
     auto B = RegisterClass<T, TPelluxPngEdit>(u"TPelluxDatetimePicker");
-    B.Prop(u"Kind", &T::Kind, &T::SetKind, tkDateTime)
+    // A new picker shows the clock's date and time, which no default can state.
+    B.Default(u"ReadOnly", true)
+        .NoDefault(u"Text")
+        .Prop(u"Kind", &T::Kind, &T::SetKind, tkDateTime)
         .Prop(u"Format", &T::Format, &T::SetFormat, String())
         .Prop(u"DefineMinuteText", &T::DefineMinuteText, &T::SetDefineMinuteText, String(u"分钟"))
         .Prop(u"DefineSecondsText", &T::DefineSecondsText, &T::SetDefineSecondsText, String(u"秒钟"))

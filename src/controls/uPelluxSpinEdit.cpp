@@ -192,7 +192,10 @@ void TPelluxSpinEdit::PlaceButtons() {
 
 void RegisterPelluxSpinEdit() {
     using T = TPelluxSpinEdit;
+    // The text follows Value, which is stored on its own.
     RegisterClass<T, TPelluxPngEdit>(u"TPelluxSpinEdit")
+        .Default(u"AutoSelect", false)
+        .Default(u"Text", u"0")
         .Prop(u"MinValue", &T::MinValue, &T::SetMinValue, 0)
         .Prop(u"MaxValue", &T::MaxValue, &T::SetMaxValue, 100)
         .Prop(u"StepSize", &T::StepSize, &T::SetStepSize, 1)

@@ -206,14 +206,17 @@ public:
     // of this class then leave out.
     template <typename D>
     TClassBuilder& Default(const String& Name, D Value) {
-        if (FInfo == nullptr) return *this;
-        for (TPropInfo& Own : FInfo->FProps)
-            if (SameText(Own.Name, Name)) return SetDefault(Own, Value);
-        const TPropInfo* Base = FInfo->Parent() != nullptr ? FInfo->Parent()->FindProp(Name) : nullptr;
-        if (Base == nullptr) throw EQvError(u"No property " + Name + u" to give another default");
-        TPropInfo P = *Base;
-        SetDefault(P, Value);
-        return Add(std::move(P));
+        return SetDefault(Published(Name), Value);
+    }
+    // No default here for a property already published: a new instance's value is not
+    // fixed (the clock's date), so the property is stored as a property without one.
+    TClassBuilder& NoDefault(const String& Name) {
+        TPropInfo& P = Published(Name);
+        P.HasDefault = false;
+        P.DefaultOrd = 0;
+        P.DefaultFloat = 0;
+        P.DefaultString.clear();
+        return *this;
     }
     // Whether the last added property is stored, per instance.
     TClassBuilder& Stored(std::function<bool(T*)> Predicate) {
@@ -226,6 +229,19 @@ public:
 
 private:
     static T* Self(TObject* O) { return static_cast<T*>(O); }
+
+    // This class's own entry of a published property: its own, or a copy of the base
+    // class's it can change.
+    TPropInfo& Published(const String& Name) {
+        static TPropInfo Ignored;
+        if (FInfo == nullptr) return Ignored;
+        for (TPropInfo& Own : FInfo->FProps)
+            if (SameText(Own.Name, Name)) return Own;
+        const TPropInfo* Base = FInfo->Parent() != nullptr ? FInfo->Parent()->FindProp(Name) : nullptr;
+        if (Base == nullptr) throw EQvError(u"No published property " + Name + u" to change here");
+        FInfo->FProps.push_back(*Base);
+        return FInfo->FProps.back();
+    }
 
     template <typename D>
     TClassBuilder& SetDefault(TPropInfo& P, const D& Value) {
