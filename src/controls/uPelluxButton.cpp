@@ -13,6 +13,9 @@
 
 namespace {
 
+// The caption of a disabled strip button.
+constexpr TColor ButtonDisabledTextColor = RGB(178, 178, 178);
+
 bool NoModifiers(LPARAM KeyData) {
     const TShiftState S = KeyDataToShiftState(KeyData);
     return !S.Contains(ssAlt) && !S.Contains(ssCtrl) && !S.Contains(ssShift);
@@ -397,33 +400,43 @@ void TPelluxCustomButton::DrawDropdownArrow(TSurface32* Bitmap) {
 }
 
 void TPelluxCustomButton::DrawSkin(TSurface32* Buffer) {
-    const TRect Client = ClientRect();
-    TRect C = Client;
-    C.Left += ScaleByDPI(this, FCaptionOffset->X());
-    C.Top += ScaleByDPI(this, FCaptionOffset->Y());
-    TPoint I{Client.Left + ScaleByDPI(this, FImageOffset->X()), Client.Top + ScaleByDPI(this, FImageOffset->Y())};
     const TQvVisualState S = VisualState();
-    if (S == TQvVisualState::Pressed) {
-        C.Left += FPressedOffset + 1;
-        C.Bottom += FPressedOffset;
-        I.X += FPressedOffset;
-    }
     TPelluxImage Frame;
     if (FetchFrame(FPictures.get(), S, Frame)) {
         Frame.SetDrawMode(dmBlend);
-        if (FStreach)
-            Frame.DrawTo(Buffer, Client);
-        else
-            Frame.DrawTo(Buffer, I.X, I.Y);
+        DrawFrame(Buffer, Frame, S);
     }
     if (FLayerMode) DrawLayers(Buffer);
     DrawDropdownArrow(Buffer);
     if (FCaptionVisible) {
         PrepareHotFont();
-        DrawCaptionText(Buffer, C, S == TQvVisualState::Hot ? FHotFont.get() : Font(), RGB(178, 178, 178));
+        DrawCaptionText(Buffer, CaptionRect(S), S == TQvVisualState::Hot ? FHotFont.get() : Font(),
+                        ButtonDisabledTextColor);
     }
     DrawOverlay(Buffer);
     if (OnCustomPaint) OnCustomPaint(this, Buffer);
+}
+
+void TPelluxCustomButton::DrawFrame(TSurface32* Buffer, TPelluxImage& Frame, TQvVisualState State) {
+    const TRect Client = ClientRect();
+    if (FStreach) {
+        Frame.DrawTo(Buffer, Client);
+        return;
+    }
+    const int Pressed = State == TQvVisualState::Pressed ? FPressedOffset : 0;
+    Frame.DrawTo(Buffer, Client.Left + ScaleByDPI(this, FImageOffset->X()) + Pressed,
+                 Client.Top + ScaleByDPI(this, FImageOffset->Y()));
+}
+
+TRect TPelluxCustomButton::CaptionRect(TQvVisualState State) const {
+    TRect C = ClientRect();
+    C.Left += ScaleByDPI(this, FCaptionOffset->X());
+    C.Top += ScaleByDPI(this, FCaptionOffset->Y());
+    if (State == TQvVisualState::Pressed) {
+        C.Left += FPressedOffset + 1;
+        C.Bottom += FPressedOffset;
+    }
+    return C;
 }
 
 // ---- TPelluxButton --------------------------------------------------------------------
@@ -441,24 +454,15 @@ TPelluxButton::TPelluxButton(TComponent* AOwner) : TPelluxCustomButton(AOwner) {
     SetBounds(Left(), Top(), 75, 27);
 }
 
-void TPelluxButton::DrawSkin(TSurface32* Buffer) {
+void TPelluxButton::DrawFrame(TSurface32* Buffer, TPelluxImage& Frame, TQvVisualState) {
+    DrawNineGridThirds(&Frame, Buffer, false);
+}
+
+TRect TPelluxButton::CaptionRect(TQvVisualState State) const {
     TRect C = ClientRect();
-    const TQvVisualState S = VisualState();
-    if (S == TQvVisualState::Pressed) OffsetRect(C, PressedOffset(), PressedOffset());
-    TPelluxImage Frame;
-    if (FetchFrame(Pictures(), S, Frame)) {
-        Frame.SetDrawMode(dmBlend);
-        DrawNineGridThirds(&Frame, Buffer, false);
-    }
-    if (LayerMode()) DrawLayers(Buffer);
-    DrawDropdownArrow(Buffer);
+    if (State == TQvVisualState::Pressed) OffsetRect(C, PressedOffset(), PressedOffset());
     C.Right -= ArrowWidth();
-    if (CaptionVisible()) {
-        PrepareHotFont();
-        DrawCaptionText(Buffer, C, S == TQvVisualState::Hot ? HotFont() : Font(), RGB(178, 178, 178));
-    }
-    DrawOverlay(Buffer);
-    if (OnCustomPaint) OnCustomPaint(this, Buffer);
+    return C;
 }
 
 // ---- registration ---------------------------------------------------------------------

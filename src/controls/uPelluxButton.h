@@ -118,7 +118,12 @@ protected:
     virtual void DrawDropdownArrow(TSurface32* Bitmap);
     virtual void DrawLayers(TSurface32* Bitmap);
     virtual void DrawOverlay(TSurface32* Bitmap) { (void)Bitmap; }
+    // The state's frame of the strip, then layers, arrow, caption and overlay. The frame's
+    // place and the caption's rectangle are what the button kinds draw differently.
     void DrawSkin(TSurface32* Buffer) override;
+    // The image button: unscaled at ImageOffset (moved right while pressed), or stretched.
+    virtual void DrawFrame(TSurface32* Buffer, TPelluxImage& Frame, TQvVisualState State);
+    virtual TRect CaptionRect(TQvVisualState State) const;
 
     // Cuts the frame of State from Strip into Frame; false when there is none.
     static bool FetchFrame(TPngPictures* Strip, TQvVisualState State, TPelluxImage& Frame);
@@ -195,7 +200,8 @@ public:
     explicit TPelluxButton(TComponent* AOwner);
 
 protected:
-    void DrawSkin(TSurface32* Buffer) override;
+    void DrawFrame(TSurface32* Buffer, TPelluxImage& Frame, TQvVisualState State) override;
+    TRect CaptionRect(TQvVisualState State) const override;
 };
 
 // Registers the button classes for stored layouts. Calling it again does nothing.

@@ -13,6 +13,7 @@ namespace {
 
 constexpr TSides AllSides{sdLeft, sdTop, sdRight, sdBottom};
 constexpr TQvCorners AllCorners{TopLeft, TopRight, BottomLeft, BottomRight};
+// The face and the caption of a disabled colour button.
 constexpr TColor DisabledFill = RGB(211, 211, 211);
 constexpr TColor DisabledText = RGB(140, 140, 140);
 
