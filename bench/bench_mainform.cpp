@@ -9,28 +9,12 @@
 #include "platform/backends/headless/uQvHeadless.h"
 #include "platform/uQvInput.h"
 #include "platform/uQvWindows.h"
+#include "support/bench_program.h"
 
 namespace {
 
-// The program initialized and its main window shown past its first-show fade.
-struct TMainWindow {
-    TMainWindow() {
-        TQvHeadless& Headless = QvInstallHeadless();
-        Headless.SetMonitors({TQvMonitorDesc{Rect(0, 0, 1920, 1080), Rect(0, 0, 1920, 1080), 96}});
-        ProgramInitialization();
-        Application->CreateForm(MainForm);
-        MainForm->Show();
-        Headless.Advance(60);
-        Application->ProcessMessages();
-    }
-    ~TMainWindow() {
-        ProgramFinalization();
-        QvResetWindowSystem();
-    }
-};
-
 void BM_RepaintMaximizedMainWindow(benchmark::State& State) {
-    TMainWindow Main;
+    TBenchMainWindow Main;
     for (auto _ : State) {
         MainForm->sf1->Repaint();
         Application->ProcessMessages();
@@ -39,7 +23,7 @@ void BM_RepaintMaximizedMainWindow(benchmark::State& State) {
 BENCHMARK(BM_RepaintMaximizedMainWindow)->Unit(benchmark::kMillisecond);
 
 void BM_TitleBarHoverChange(benchmark::State& State) {
-    TMainWindow Main;
+    TBenchMainWindow Main;
     const TRect Close = MainForm->systmbtn3->ClientRect();
     const POINT On{(Close.Left + Close.Right) / 2, (Close.Top + Close.Bottom) / 2 + 4};
     const POINT Off{On.X - 200, On.Y};

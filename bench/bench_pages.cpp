@@ -12,64 +12,45 @@
 #include "platform/uQvInput.h"
 #include "platform/uQvScreen.h"
 #include "platform/uQvWindows.h"
+#include "support/bench_program.h"
 
 namespace {
 
-// The program initialized, its main window shown maximized past its first-show fade.
-struct TMainWindow {
-    TMainWindow() {
-        Headless = &QvInstallHeadless();
-        Headless->SetMonitors({TQvMonitorDesc{Rect(0, 0, 1920, 1080), Rect(0, 0, 1920, 1080), 96}});
-        ProgramInitialization();
-        Application->CreateForm(MainForm);
-        MainForm->Show();
-        Settle();
-    }
-    ~TMainWindow() {
-        ProgramFinalization();
-        QvResetWindowSystem();
-    }
-    void Settle() {
-        Headless->Advance(60);
-        Application->ProcessMessages();
-    }
-    // A press and release on the row of an entry, dispatched and presented.
-    static void ClickEntry(int ID) {
-        TPelluxDrawTree* Tree = NAVbarFrame->qvdtNav;
-        const TRect R = Tree->GetDisplayRect(NAVbarFrame->FindNode(ID), -1, false);
-        const TPoint P = Tree->ClientToScreen(TPoint{R.Left + 60, (R.Top + R.Bottom) / 2});
-        QvInputMouseMove(POINT{P.X, P.Y});
-        QvInputMouseButton(TQvButton::Left, true);
-        QvInputMouseButton(TQvButton::Left, false);
-        Application->ProcessMessages();
-        benchmark::DoNotOptimize(QvComposedScreen().Pixel(0, 0));
-    }
-    TQvHeadless* Headless = nullptr;
-};
+// A press and release on the row of an entry, dispatched and presented.
+void ClickEntry(int ID) {
+    TPelluxDrawTree* Tree = NAVbarFrame->qvdtNav;
+    const TRect R = Tree->GetDisplayRect(NAVbarFrame->FindNode(ID), -1, false);
+    const TPoint P = Tree->ClientToScreen(TPoint{R.Left + 60, (R.Top + R.Bottom) / 2});
+    QvInputMouseMove(POINT{P.X, P.Y});
+    QvInputMouseButton(TQvButton::Left, true);
+    QvInputMouseButton(TQvButton::Left, false);
+    Application->ProcessMessages();
+    benchmark::DoNotOptimize(QvComposedScreen().Pixel(0, 0));
+}
 
 void BM_OpenMadePage(benchmark::State& State) {
-    TMainWindow Main;
-    Main.ClickEntry(1000);
-    Main.ClickEntry(1001);
+    TBenchMainWindow Main;
+    ClickEntry(1000);
+    ClickEntry(1001);
     // Clicks far apart in time, so no two make a double click.
     bool First = true;
     for (auto _ : State) {
         State.PauseTiming();
         Main.Headless->Advance(600);
         State.ResumeTiming();
-        Main.ClickEntry(First ? 1000 : 1001);
+        ClickEntry(First ? 1000 : 1001);
         First = !First;
     }
 }
 BENCHMARK(BM_OpenMadePage)->Unit(benchmark::kMillisecond);
 
 void BM_OpenNewPage(benchmark::State& State) {
-    TMainWindow Main;
+    TBenchMainWindow Main;
     for (auto _ : State) {
         State.PauseTiming();
         Main.Headless->Advance(600);
         State.ResumeTiming();
-        Main.ClickEntry(1000);
+        ClickEntry(1000);
         State.PauseTiming();
         MainForm->ClosePage(MainForm->tbsTop->Items()->Count() - 1);
         Application->ProcessMessages();
@@ -79,8 +60,8 @@ void BM_OpenNewPage(benchmark::State& State) {
 BENCHMARK(BM_OpenNewPage)->Unit(benchmark::kMillisecond);
 
 void BM_SwitchTabs(benchmark::State& State) {
-    TMainWindow Main;
-    Main.ClickEntry(1000);
+    TBenchMainWindow Main;
+    ClickEntry(1000);
     int Tab = 0;
     for (auto _ : State) {
         Tab = 1 - Tab;

@@ -10,28 +10,12 @@
 #include "framework/uQvApplication.h"
 #include "platform/backends/headless/uQvHeadless.h"
 #include "platform/uQvWindows.h"
+#include "support/bench_program.h"
 
 namespace {
 
-// The program initialized with its main window shown, on a 1920 × 1080 screen.
-struct TProgram {
-    TProgram() {
-        TQvHeadless& Headless = QvInstallHeadless();
-        Headless.SetMonitors({TQvMonitorDesc{Rect(0, 0, 1920, 1080), Rect(0, 0, 1920, 1080), 96}});
-        ProgramInitialization();
-        Application->CreateForm(MainForm);
-        MainForm->Show();
-        Headless.Advance(60);
-        Application->ProcessMessages();
-    }
-    ~TProgram() {
-        ProgramFinalization();
-        QvResetWindowSystem();
-    }
-};
-
 void BM_LoadingWindowUpdate(benchmark::State& State) {
-    TProgram Program;
+    TBenchMainWindow Program;
     const int Key = ShowLoadingForm(MainForm, -1, 0);
     int Percent = 0;
     for (auto _ : State) {
@@ -43,7 +27,7 @@ void BM_LoadingWindowUpdate(benchmark::State& State) {
 BENCHMARK(BM_LoadingWindowUpdate)->Unit(benchmark::kMicrosecond);
 
 void BM_WaitMessageFrameStep(benchmark::State& State) {
-    TProgram Program;
+    TBenchMainWindow Program;
     ShowLodingMask(MainForm);
     Application->ProcessMessages();
     TImage* Animation = LodingGifMsgForm->img1;
