@@ -113,7 +113,7 @@ void TMainForm::BindBars() {
 
 void TMainForm::LoadMinibarIcons() {
     il1->Clear();
-    for (const char16_t* Name : MinibarIcons) AddTintedIcon(il1, Name, clWhite);
+    for (const char16_t* Name : MinibarIcons) AddSkinIcon(il1, Name);
 }
 
 void TMainForm::LoadStatePictures() {

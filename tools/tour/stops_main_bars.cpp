@@ -37,9 +37,8 @@ void HoverMinibar() {
     Headless->MouseMove(P.X, P.Y);
 }
 
-// The navigation bar back, and the title bar's help menu opened by a click.
+// The title bar's help menu opened by a click (the navigation bar is back by then).
 void OpenHelpMenu() {
-    MainForm->btnShowNAVBar->Click();
     const TRect R = MainForm->sf1->MainMenu()->List().front()->NCMenuItem->ClientRect();
     Headless->Click(MainForm->Left() + (R.Left + R.Right) / 2, MainForm->Top() + (R.Top + R.Bottom) / 2);
 }
@@ -59,10 +58,14 @@ std::vector<TStop> MainBarsStops() {
         {"main-minibar-hint",
          [] {
              Keys({VK_ESCAPE});
-             Headless->Step(HoverMinibar);
+             HoverMinibar();
              Headless->Delay(800);
          }},
-        {"main-help-menu", [] { Headless->Step(OpenHelpMenu); }},
+        {"main-help-menu",
+         [] {
+             Headless->Step([] { MainForm->btnShowNAVBar->Click(); });
+             OpenHelpMenu();
+         }},
         // Enter on the last entry, "关于...".
         {"main-about",
          [] {
@@ -70,9 +73,9 @@ std::vector<TStop> MainBarsStops() {
          }},
         {"main-update-popup",
          [] {
-             Headless->Step([] { ClickControl(u"FlashForm"); });
+             ClickControl(u"FlashForm");
              Headless->Delay(600);
-             Headless->Step(ClickUpdateLink);
+             ClickUpdateLink();
              Headless->Delay(400);
          }},
         {"main-after-bars",
