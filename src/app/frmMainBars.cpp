@@ -51,9 +51,9 @@ constexpr int MinibarHintRise = 13;
 // The tabs menu sits this much above its button's bottom edge, at 96 dpi.
 constexpr int TabsMenuRise = 2;
 
-// A skin icon drawn white into Image, a picture of its own.
+// A skin icon (its variant for the screen's dpi) drawn white into Image, a picture of its own.
 void SetWhiteIcon(TImage* Image, const char16_t* Name) {
-    TPelluxImage* Icon = SkinResManager().GetImageByName(Name, false);
+    TPelluxImage* Icon = SkinResManager().GetImageByName(Name, true);
     if (Icon == nullptr) return;
     TQvPicture P;
     P.Format = qfPng;
@@ -126,6 +126,8 @@ void TMainForm::ApplySkinToBars(TColor Title) {
     if (pnlStateBar != nullptr) pnlStateBar->SetColor(Title);
     if (pmsg1 != nullptr) pmsg1->SetTitileColor(Title);
     if (il1 != nullptr) LoadMinibarIcons();
+    // The dpi may have changed with the repaint that raised this.
+    if (img1 != nullptr) LoadStatePictures();
 }
 
 void TMainForm::ForgetBar(const TComponent* AComponent) {
@@ -133,6 +135,8 @@ void TMainForm::ForgetBar(const TComponent* AComponent) {
     if (AComponent == pmsg1) pmsg1 = nullptr;
     if (AComponent == il1) il1 = nullptr;
     if (AComponent == tblMinibar) tblMinibar = nullptr;
+    // The pictures are loaded together.
+    if (AComponent == img1 || AComponent == img2 || AComponent == img3) img1 = img2 = img3 = nullptr;
 }
 
 // ---- Collapsing and expanding the navigation bar ---------------------------------------
