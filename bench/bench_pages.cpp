@@ -1,10 +1,12 @@
 // The main window's pages: a click on a navigation entry up to the presented frame, for a
-// page already made and for a first opening, and switching between two tabs.
+// page already made and for a first opening, switching between two tabs, and collapsing or
+// expanding the navigation bar.
 #include <benchmark/benchmark.h>
 
 #include "app/frmMain.h"
 #include "app/frmNAVbar.h"
 #include "app/uProgram.h"
+#include "controls/uPelluxButton.h"
 #include "controls/uPelluxTabset.h"
 #include "controls/uPelluxTree.h"
 #include "framework/uQvApplication.h"
@@ -71,5 +73,22 @@ void BM_SwitchTabs(benchmark::State& State) {
     }
 }
 BENCHMARK(BM_SwitchTabs)->Unit(benchmark::kMillisecond);
+
+// One step each time: collapsed into the mini toolbar, then expanded again; the window
+// laid out, repainted and presented.
+void BM_CollapseExpandNAVBar(benchmark::State& State) {
+    TBenchMainWindow Main;
+    bool Collapse = true;
+    for (auto _ : State) {
+        if (Collapse)
+            MainForm->btnHideNAVBar->Click();
+        else
+            MainForm->btnShowNAVBar->Click();
+        Collapse = !Collapse;
+        Application->ProcessMessages();
+        benchmark::DoNotOptimize(QvComposedScreen().Pixel(0, 0));
+    }
+}
+BENCHMARK(BM_CollapseExpandNAVBar)->Unit(benchmark::kMillisecond);
 
 }  // namespace

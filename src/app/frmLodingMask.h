@@ -27,5 +27,5 @@ extern TLodingMaskForm* LodingMaskForm;
 // client area.
 void ShowLodingMask(TCustomForm* Main);
 // The open mask takes Main's client area on the screen (the main window calls it when it
-// moves or changes position); nothing without a mask.
+// moves or changes size); nothing without a mask.
 void AlignLoadingMask(TCustomForm* Main);

@@ -76,6 +76,7 @@ TMainForm::TMainForm(TComponent* AOwner) : TBaseForm(AOwner) {
         tbsTopPaintCloseButton(Tab, Allow);
     };
     tbsTop->OnItemFocusChanged = [this](TObject*) { tbsTopItemFocusChanged(); };
+    BindBars();
     FFreeTimer = new TTimer(this);
     FFreeTimer->SetEnabled(false);
     FFreeTimer->SetInterval(FreePagesInterval);
@@ -114,7 +115,8 @@ void TMainForm::FormResize(TObject*) {
     pnlLeft->SetBackgroundOffsetX(Normal ? 19 : 18);
     pnlLeft->SetBackgroundOffsetY(Normal ? -26 : -27);
     nclbl1->Pos()->SetYValue(8);
-    CentreTitle();
+    // Collapsed, the title keeps its place at the left, where the logo was.
+    if (NAVBarExpanded()) CentreTitle();
 }
 
 void TMainForm::CentreTitle() {
@@ -135,6 +137,7 @@ void TMainForm::sf1Changed(TObject*) {
     sf1->SetColor(Title);
     if (MainDataModule != nullptr && MainDataModule->qvsknmsgbxstyl1 != nullptr)
         MainDataModule->qvsknmsgbxstyl1->Form()->SetTitlerColor(Title);
+    ApplySkinToBars(Title);
     if (NAVbarFrame != nullptr && NAVbarFrame->Owner() == this) NAVbarFrame->ApplySkin();
     for (int I = 0; I < tbsTop->Items()->Count(); ++I)
         if (auto* Page = dynamic_cast<TSubBaseFrame*>(static_cast<TControl*>(tbsTop->Items()->Items(I)->Data())))
@@ -331,6 +334,7 @@ void TMainForm::Notification(TComponent* AComponent, TOperation Operation) {
     if (Operation != opRemove) return;
     if (AComponent == NAVbarFrame) NAVbarFrame = nullptr;
     if (AComponent == tbsTop) tbsTop = nullptr;
+    ForgetBar(AComponent);
     if (auto* Page = dynamic_cast<TControl*>(AComponent); Page != nullptr && tbsTop != nullptr) {
         ForgetPage(Page);
         std::erase(FClosed, Page);

@@ -9,17 +9,37 @@
 // again only focuses its tab. The blank page gets a new page and tab every time. A closed
 // page leaves its tab and slot at once; it is freed once no handler runs any more, so a
 // page closed from inside its own handler is never freed under it.
+//
+// Bars: the navigation bar collapses into a narrow icon toolbar (the mini toolbar, one icon
+// per main page, with hints to its right) and expands again from the splitter buttons; the
+// tabs menu at the strip's right end lists the tabs and closes the others or all of them;
+// the title bar carries the help and system menus (the About box among them); the status
+// bar shows the user, the time, the server state and the update link, whose click answers
+// with a popup message.
 
 #include <map>
 #include <vector>
 
 #include "app/frmBase.h"
 #include "app/uProDefine.h"
+#include "controls/uQvHintLayout.h"
 #include "forms/uPelluxNCImage.h"
 
+class TImage;
+class TImageList;
+class TMainMenu;
+class TMenuItem;
 class TNAVbarFrame;
 class TPelluxButton;
+class TPelluxHint;
+class TPelluxHtmlLabel;
+class TPelluxLabel;
+class TPelluxLine;
+class TPelluxMenu;
 class TPelluxPanel;
+class TPelluxPopupMessage;
+class TPelluxToolbar;
+class TPopupMenu;
 class TPelluxTabset;
 class TPelluxToolbarItem;
 class TPelluxToolbarItemData;
@@ -57,6 +77,27 @@ public:
     TPelluxButton* btnHideNAVBar = nullptr;
     TPelluxButton* btnHome = nullptr;
     TPelluxTabset* tbsTop = nullptr;
+    // ---- Bars and menus ----
+    TPelluxToolbar* tblMinibar = nullptr;
+    TPelluxButton* btnTabsMenu = nullptr;
+    TPelluxButton* PelluxButton1 = nullptr;
+    TPelluxPanel* pnlStateBar = nullptr;
+    TImage* img1 = nullptr;
+    TImage* img2 = nullptr;
+    TImage* img3 = nullptr;
+    TPelluxLabel* lbl4 = nullptr;
+    TPelluxLabel* lbl1 = nullptr;
+    TPelluxLabel* lbl2 = nullptr;
+    TPelluxLine* mlsknln1 = nullptr;
+    TPelluxLine* mlsknln2 = nullptr;
+    TPelluxHtmlLabel* lbCheckUpdate = nullptr;
+    TMainMenu* mm1 = nullptr;
+    TMenuItem* N6 = nullptr;
+    TPopupMenu* pmTabsMenu = nullptr;
+    TPelluxMenu* mu1 = nullptr;
+    TPelluxPopupMessage* pmsg1 = nullptr;
+    TImageList* il1 = nullptr;
+    TPelluxHint* sh1 = nullptr;
 
     // ---- Pages ----
     // Focuses the first tab whose trimmed text is Caption trimmed, else adds one; shows its
@@ -83,8 +124,32 @@ public:
     // Closed pages waiting to be freed.
     int ClosingPages() const { return static_cast<int>(FClosed.size()); }
 
+    // ---- Bars ----
+    // The navigation bar gives way to the mini toolbar, and back.
+    void btnHideNAVBarClick(TObject* Sender);
+    void btnShowNAVBarClick(TObject* Sender);
+    // Whether the navigation bar shows (the mini toolbar is narrower than the left panel).
+    bool NAVBarExpanded() const;
+    // Fills the tabs menu with the tabs and the two close commands and pops it up under
+    // its button.
+    void btnTabsMenuClick(TObject* Sender);
+    // A tab entry focuses its tab; 5000 closes the other tabs, 5001 all of them.
+    void TabsMenuItemClick(TObject* Sender);
+    // The tag of the tabs menu's command closing every tab but the focused one, and of
+    // the one closing all.
+    static constexpr int CloseOtherTabsTag = 5000;
+    static constexpr int CloseAllTabsTag = 5001;
+    // The status bar's link: "checkupdate" answers with a popup message.
+    void lbCheckUpdateHyperLinkClick(TObject* Sender, const String& Link);
+    // The About box, modal.
+    void N6Click(TObject* Sender);
+    // Where the hint of a control goes: the mini toolbar's to the right of its hot item,
+    // a button's below it.
+    void sh1SelectHintDirection(TControl* Control, TPoint& Pos, THintDirection& Direction);
+
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    void WndProc(TMessage& Message) override;
 
 private:
     void FormCreate(TObject* Sender);
@@ -112,6 +177,16 @@ private:
     void FreePage(TControl* Page);
     void FreeClosedPages();
     void ForgetPage(const TComponent* Page);
+    // The bars' parts of the stored layout and their handlers.
+    void BindBars();
+    // The mini toolbar's icons, loaded again from the skin.
+    void LoadMinibarIcons();
+    // The status bar's pictures, white on the bar.
+    void LoadStatePictures();
+    // The bars' part of following the skin.
+    void ApplySkinToBars(TColor Title);
+    // A part the skin or the layout reaches is being freed (the window goes).
+    void ForgetBar(const TComponent* AComponent);
 
     // Counts the blank pages opened.
     int FAutoID = 0;

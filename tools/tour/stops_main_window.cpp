@@ -1,6 +1,6 @@
 // The tour's main window stops: every navigation entry clicked by name, the window with a
 // few pages open and the home page on view (restored, maximized, in another scheme, at
-// 150 %), the colour chooser, and the demo grid of a million rows.
+// 150 %), its bars and menus, the colour chooser, and the demo grid of a million rows.
 
 #include "tour_stops.h"
 
@@ -108,12 +108,19 @@ void SaveTreeGrid() {
     TreeGrid = nullptr;
 }
 
+void Append(std::vector<TStop>& Stops, const std::vector<TStop>& More) {
+    Stops.insert(Stops.end(), More.begin(), More.end());
+}
+
 }  // namespace
 
 std::vector<TStop> MainWindowStops() {
-    return {
+    std::vector<TStop> Stops = {
         {"main-pages", ClickThroughNavigation},
         {"main-window-100-max", [] { Headless->Step(ShowSession); }, true},
+    };
+    Append(Stops, MainBarsStops());
+    Append(Stops, {
         {"skin-chooser", [] { Headless->Step([] { Home()->btnSkin->Click(); }); }},
         // A click beside the chooser closes it, keeping the colour it showed.
         {"main-chooser-closed", [] { Headless->Click(1800, 1000); }},
@@ -129,7 +136,9 @@ std::vector<TStop> MainWindowStops() {
         {"main-window-150-max", [] { MainCommand(SC_MAXIMIZE); }, true},
         {"skin-chooser-150", [] { Headless->Step([] { Home()->btnSkin->Click(); }); }},
         {"main-150-chooser-closed", [] { Headless->Click(2700, 1500); }},
-    };
+    });
+    Append(Stops, MainBars150Stops());
+    return Stops;
 }
 
 }  // namespace tour

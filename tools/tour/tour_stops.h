@@ -24,5 +24,9 @@ std::vector<TStop> MessagesStops();
 // The main window at 100 % and 150 %, restored, maximized and in another scheme, and the
 // demo grid.
 std::vector<TStop> MainWindowStops();
+// The main window's bars and menus, maximized at 100 % with a few tabs open; then the
+// collapsed navigation bar and the tabs menu at 150 %. Both leave the window as they found it.
+std::vector<TStop> MainBarsStops();
+std::vector<TStop> MainBars150Stops();
 
 }  // namespace tour
