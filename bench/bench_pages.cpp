@@ -1,9 +1,11 @@
 // The main window's pages: a click on a navigation entry up to the presented frame, for a
-// page already made and for a first opening, and switching between two tabs.
+// page already made and for a first opening, switching between two tabs, and opening the
+// settings dialog to its first frame.
 #include <benchmark/benchmark.h>
 
 #include "app/frmMain.h"
 #include "app/frmNAVbar.h"
+#include "app/frmSettings.h"
 #include "app/uProgram.h"
 #include "controls/uPelluxTabset.h"
 #include "controls/uPelluxTree.h"
@@ -90,5 +92,21 @@ void BM_SwitchTabs(benchmark::State& State) {
     }
 }
 BENCHMARK(BM_SwitchTabs)->Unit(benchmark::kMillisecond);
+
+// From making the dialog to its first frame on the screen, its first page made and loaded.
+void BM_OpenSettingsDialog(benchmark::State& State) {
+    TMainWindow Main;
+    for (auto _ : State) {
+        auto* Dialog = Create<TSettingsForm>(MainForm);
+        Dialog->Show();
+        Application->ProcessMessages();
+        benchmark::DoNotOptimize(QvComposedScreen().Pixel(0, 0));
+        State.PauseTiming();
+        Dialog->Free();
+        Application->ProcessMessages();
+        State.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenSettingsDialog)->Unit(benchmark::kMillisecond);
 
 }  // namespace
