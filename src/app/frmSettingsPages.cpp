@@ -22,10 +22,13 @@ void UseShellFont(TControl* C) {
 }
 
 TPelluxLabel* RowLabel(TWinControl* Page, const char16_t* Name, const char16_t* Caption, int Top) {
-    auto* L = Make<TPelluxLabel>(Page, Bounds(RowLeft, Top, FieldLeft - RowLeft, FieldHeight));
+    const TRect R = Bounds(RowLeft, Top, FieldLeft - RowLeft, FieldHeight);
+    auto* L = Make<TPelluxLabel>(Page, R);
     L->SetName(Name);
     UseShellFont(L);
+    // A new label sized itself to its empty caption: the row's size again, kept.
     L->SetAutoSize(false);
+    L->SetBoundsRect(R);
     L->SetAlignmentVertical(taVerticalCenter);
     L->SetCaption(Caption);
     return L;

@@ -17,11 +17,9 @@ namespace {
 TSettingsForm* Settings = nullptr;
 std::vector<TCrop> DialogCrops;
 
-// The active dialog with its shadow, into the sheet.
+// The active dialog, into the sheet.
 void CropDialog() {
-    TRect R = Screen->ActiveForm()->BoundsRect();
-    InflateRect(R, 12, 12);
-    DialogCrops.push_back(CropScreen(R));
+    DialogCrops.push_back(CropScreen(Screen->ActiveForm()->BoundsRect()));
 }
 
 // The pointer over item Index of the dialog's toolbar.
