@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/frmNormalPopup.h"
 #include "app/frmSettings.h"
 #include "app/frmSettingsPages.h"
 #include "app/frmVnInputDialog.h"
@@ -167,6 +168,11 @@ TEST_F(Dialogs, AfterTheEndTheInputDialogIsGoneAndNothingIsMadeAgain) {
     String Text;
     ShowInputDialog(u"a", u"b", u"c", Text);
     ASSERT_NE(InputDialog(), nullptr);
+    // The plain child window lives on too, closed but not freed by its opener.
+    auto* Popup = Create<TNormalPopupForm>(nullptr);
+    EXPECT_EQ(Popup->nclbl1->Caption(), u"普通子窗体");
+    Headless->Step([Popup] { Popup->Close(); });
+    EXPECT_EQ(Popup->ShowModal(), mrCancel);
     ProgramFinalization();
     EXPECT_EQ(InputDialog(), nullptr);
     EXPECT_FALSE(SkinLibAssigned());
