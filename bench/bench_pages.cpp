@@ -1,10 +1,11 @@
 // The main window's pages: a click on a navigation entry up to the presented frame, for a
-// page already made and for a first opening, switching between two tabs, and collapsing or
-// expanding the navigation bar.
+// page already made and for a first opening, switching between two tabs, collapsing or
+// expanding the navigation bar, and opening the settings dialog to its first frame.
 #include <benchmark/benchmark.h>
 
 #include "app/frmMain.h"
 #include "app/frmNAVbar.h"
+#include "app/frmSettings.h"
 #include "app/uProgram.h"
 #include "controls/uPelluxButton.h"
 #include "controls/uPelluxTabset.h"
@@ -90,5 +91,21 @@ void BM_CollapseExpandNAVBar(benchmark::State& State) {
     }
 }
 BENCHMARK(BM_CollapseExpandNAVBar)->Unit(benchmark::kMillisecond);
+
+// From making the dialog to its first frame on the screen, its first page made and loaded.
+void BM_OpenSettingsDialog(benchmark::State& State) {
+    TBenchMainWindow Main;
+    for (auto _ : State) {
+        auto* Dialog = Create<TSettingsForm>(MainForm);
+        Dialog->Show();
+        Application->ProcessMessages();
+        benchmark::DoNotOptimize(QvComposedScreen().Pixel(0, 0));
+        State.PauseTiming();
+        Dialog->Free();
+        Application->ProcessMessages();
+        State.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenSettingsDialog)->Unit(benchmark::kMillisecond);
 
 }  // namespace

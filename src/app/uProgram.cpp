@@ -8,10 +8,14 @@
 #include "app/frmLodingMsg.h"
 #include "app/frmLogin.h"
 #include "app/frmMain.h"
+#include "app/frmNormalPopup.h"
 #include "app/frmNAVbar.h"
+#include "app/frmSettings.h"
+#include "app/frmSettingsPages.h"
 #include "app/frmSkin.h"
 #include "app/frmSubHome.h"
 #include "app/frmSubN.h"
+#include "app/frmVnInputDialog.h"
 #include "app/uProSettings.h"
 #include "app/uSkinLib.h"
 #include "controls/uPelluxControls.h"
@@ -45,6 +49,13 @@ void RegisterProgramClasses() {
     RegisterClass<TSubBaseFrameN, TSubBaseFrame>(u"TSubBaseFrameN");
     RegisterClass<TSkinForm, TForm>(u"TSkinForm");
     RegisterClass<TImageBkForm, TForm>(u"TImageBkForm");
+    RegisterClass<TSettingsForm, TBaseForm>(u"TSettingsForm");
+    RegisterClass<TSettingsBaseFrame, TSubBaseFrame>(u"TSettingsBaseFrame");
+    RegisterClass<TSettings_Page1Frame, TSettingsBaseFrame>(u"TSettings_Page1Frame");
+    RegisterClass<TSettings_Page2Frame, TSettingsBaseFrame>(u"TSettings_Page2Frame");
+    RegisterClass<TSettings_Page3Frame, TSettingsBaseFrame>(u"TSettings_Page3Frame");
+    RegisterClass<TNormalPopupForm, TBaseForm>(u"TNormalPopupForm");
+    RegisterClass<TVnInputDialogForm, TBaseForm>(u"TVnInputDialogForm");
 }
 
 }  // namespace

@@ -221,22 +221,45 @@ std::vector<TPelluxForm*> TSkinLib::PelluxFormList() const {
 
 namespace {
 
-std::unique_ptr<TSkinLib>& Slot() {
-    static std::unique_ptr<TSkinLib> S;
+struct TSchemeSlot {
+    std::unique_ptr<TSkinLib> Object;
+    // Set at the program's end; the next set-up clears it.
+    bool ShutDown = false;
+};
+
+TSchemeSlot& Slot() {
+    static TSchemeSlot S;
     return S;
 }
 
 }  // namespace
 
 TSkinLib& SkinLib() {
-    if (!Slot()) Slot() = std::make_unique<TSkinLib>();
-    return *Slot();
+    TSchemeSlot& S = Slot();
+    if (!S.Object) {
+        // A window freed after the scheme must not bring a new one (and a new settings
+        // file) to life behind the program's back.
+        if (S.ShutDown) throw EQvError("The skin scheme was used after the program ended");
+        S.Object = std::make_unique<TSkinLib>();
+    }
+    return *S.Object;
 }
 
-bool SkinLibAssigned() { return static_cast<bool>(Slot()); }
+bool SkinLibAssigned() { return static_cast<bool>(Slot().Object); }
 
-void FreeSkinLib() { Slot().reset(); }
+void FreeSkinLib() { Slot().Object.reset(); }
+
+void ShutdownSkinLib() {
+    Slot().ShutDown = true;
+    FreeSkinLib();
+}
 
 void RegisterSkinLib() {
-    QvRegisterInitStep(ioSkinScheme, u"skin scheme", [] { SkinLib(); }, [] { FreeSkinLib(); });
+    QvRegisterInitStep(
+        ioSkinScheme, u"skin scheme",
+        [] {
+            Slot().ShutDown = false;
+            SkinLib();
+        },
+        [] { ShutdownSkinLib(); });
 }

@@ -99,12 +99,15 @@ private:
     TColor FRealColor = SkinSchemeColors[0];
 };
 
-// The program's scheme, made on first use (after the settings).
+// The program's scheme, made on first use (after the settings). After ShutdownSkinLib it
+// raises EQvError instead of making a new one, until the next set-up makes it again.
 TSkinLib& SkinLib();
 // Whether the scheme exists now.
 bool SkinLibAssigned();
-// Frees the scheme (program end, before the settings); a later SkinLib() makes a new one.
+// Frees the scheme; a later SkinLib() makes a new one.
 void FreeSkinLib();
+// Frees the scheme at the program's end (before the settings), for good.
+void ShutdownSkinLib();
 // Puts the making and freeing of the scheme into the program's set-up steps. Calling it
 // again does nothing more.
 void RegisterSkinLib();

@@ -10,7 +10,7 @@ foreach(shot splash login login-typed main loading wait-mask message-box popup-m
              gallery-gauges gallery-lists gallery-lists-150 gallery-toolbars gallery-edits gallery-edits-150 gallery-dates
              gallery-dates-150 gallery-hints menus popup-messages message-question message-warning tree-grid main-pages
              skin-chooser image-window skin-chooser-150 main-minibar-hint main-help-menu main-about
-             main-update-popup)
+             main-update-popup settings-page1 settings-page2 settings-page3 input-dialog)
   file(GLOB found "${OUT}/[0-9][0-9]-${shot}.png")
   if(NOT found)
     message(FATAL_ERROR "missing the shot ${shot}; the tour wrote:\n${out}")
@@ -18,7 +18,7 @@ foreach(shot splash login login-typed main loading wait-mask message-box popup-m
 endforeach()
 foreach(name start-up gallery-controls gallery-shapes gallery-gauges gallery-lists gallery-toolbars gallery-edits gallery-dates hints
              menus-and-border
-             gallery-messages
+             gallery-messages dialogs
              main-window-100 main-window-100-max main-window-150 main-window-150-max main-window-scheme
              main-window-bars main-window-bars-150)
   if(NOT EXISTS "${OUT}/${name}.png")

@@ -21,6 +21,8 @@ std::vector<TStop> GalleryStops();
 std::vector<TStop> MenusStops();
 // Popup messages and every kind of message box.
 std::vector<TStop> MessagesStops();
+// The settings dialog's three pages and the input dialog.
+std::vector<TStop> DialogsStops();
 // The main window at 100 % and 150 %, restored, maximized and in another scheme, and the
 // demo grid.
 std::vector<TStop> MainWindowStops();
