@@ -160,6 +160,8 @@ bool TSEPopupListForm::Matches(int Index, const String& UpperFilter) const {
 
 void TSEPopupListForm::SetFilter(const String& Value) {
     FFilter = Value;
+    // A suggestion walked to before is no longer the one Enter takes.
+    FNewItemIndex = -1;
     const String Upper = AnsiUpperCase(Value);
     FTreeList->BeginUpdate();
     FTreeList->ClearSelection();

@@ -1,6 +1,7 @@
 #include "controls/uPelluxSearchEdit.h"
 
 #include "controls/uQvLikeMenuDlg.h"
+#include "framework/uQvApplication.h"
 #include "framework/uQvRegistry.h"
 #include "framework/uQvStringList.h"
 
@@ -23,8 +24,8 @@ TPelluxSearchEdit::TPelluxSearchEdit(TComponent* AOwner)
 }
 
 TPelluxSearchEdit::~TPelluxSearchEdit() {
-    // The list is the edit's component; the owner frees it with the edit.
-    FList = nullptr;
+    // An edit freed by a handler its own list raised: the list goes once that returned.
+    ReleaseList();
 }
 
 TStrings* TPelluxSearchEdit::Items() const {
@@ -91,18 +92,22 @@ void TPelluxSearchEdit::DropDown() {
 }
 
 void TPelluxSearchEdit::OpenList() {
-    auto* L = Create<TSEPopupListForm>(this);
+    // The application owns the list, so that an edit freed while its list is busy (in the
+    // handler of the click that closes it) leaves the list to be freed afterwards.
+    auto* L = Create<TSEPopupListForm>(Application);
     FList = L;
+    // The list follows the edit's scale, whatever its monitor says.
+    if (CurrentPPI() != L->CurrentPPI()) L->ScaleForPPI(CurrentPPI());
     L->SetOptions(FOptions.get());
     L->SetParentEdit(this);
     L->SetItems(FItems.get());
     L->SetFilter(Text());
-    // Freed however it ends (the list is gone before the edit forgets it otherwise).
-    L->OnDestroy = [this](TObject* Sender) {
-        if (Sender == FList) FList = nullptr;
+    const TQvAliveCheck Alive = AliveCheck();
+    // Freed another way (the application ending first): the edit forgets it.
+    L->OnDestroy = [this, Alive](TObject* Sender) {
+        if (Alive.Alive() && Sender == FList) FList = nullptr;
     };
     L->Show();
-    const TQvAliveCheck Alive = AliveCheck();
     L->MenuDlg()->OnMouseClickOutside = [this, Alive, L](TObject*) {
         if (Alive.Alive() && L == FList) CloseUp();
     };
@@ -128,6 +133,7 @@ void TPelluxSearchEdit::ReleaseList() {
     TSEPopupListForm* L = FList;
     FList = nullptr;
     if (L == nullptr) return;
+    L->SetParentEdit(nullptr);
     L->Hide();
     L->Release();
 }
