@@ -47,16 +47,16 @@ void PinyinRow(TWinControl* Parent, int Y, const String& Text) {
 }  // namespace
 
 void BuildGallerySearch(TGalleryForm* Form) {
-    TPelluxPanel* Card = GalleryCard(Form, 20, 68, 420, 330, u"搜索编辑框");
+    TPelluxPanel* Card = GalleryCard(Form, 20, 68, 420, 340, u"搜索编辑框");
     auto* Cities = GallerySearch(Card, 16, 40, 250, u"城市（拼音首字母，已展开）",
                                  {u"上海", u"北京", u"北京南站", u"广州", u"北京西站", u"宝鸡", u"深圳",
-                                  u"毕节", u"杭州", u"北疆", u"南京", u"滨江", u"八角"});
+                                  u"毕节", u"杭州", u"北疆", u"南京", u"滨江"});
     Cities->Options()->SetActivePinyinFilter(true);
     Cities->SetText(u"bj");
     GalleryNote(Card, 282, 62, u"输入 bj：");
     GalleryNote(Card, 282, 82, u"北京、宝鸡、");
     GalleryNote(Card, 282, 102, u"毕节都在列表中");
-    GalleryNote(Card, 16, 286, u"逐字输入即展开列表；上下键选择，回车确认，Esc 或点击外部关闭。");
+    GalleryNote(Card, 16, 308, u"逐字输入即展开列表；上下键选择，回车确认，Esc 或点击外部关闭。");
     Form->Pose = [Cities] { Cities->DropDown(); };
 
     TPelluxPanel* Plain = GalleryCard(Form, 452, 68, 428, 128, u"按文字筛选 · 固定尺寸");
@@ -68,11 +68,11 @@ void BuildGallerySearch(TGalleryForm* Form) {
     Fixed->Options()->SetDropdownMenuHeight(150);
     GalleryNote(Plain, 16, 100, u"不区分大小写的子串匹配；宽高为 0 时随编辑框与匹配项。");
 
-    TPelluxPanel* Table = GalleryCard(Form, 452, 208, 428, 190, u"拼音转换");
+    TPelluxPanel* Table = GalleryCard(Form, 452, 208, 428, 200, u"拼音转换");
     DemoLabel(Table, 16, 40, u"文字", 9, DemoMuted);
     DemoLabel(Table, 156, 40, u"首字母", 9, DemoMuted);
     DemoLabel(Table, 276, 40, u"全拼（? 为无读音）", 9, DemoMuted);
-    int Y = 64;
+    int Y = 68;
     for (const char16_t* Text : {u"中国银行", u"音乐节", u"Ａ座１２层", u"①号α线", u"数据★"}) {
         PinyinRow(Table, Y, Text);
         Y += 22;

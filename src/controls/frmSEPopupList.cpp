@@ -206,7 +206,7 @@ void TSEPopupListForm::FocusChanged(PQvNode Node) {
     if (FParentEdit == nullptr) return;
     const String Text = FItems->Strings(FNewItemIndex);
     FParentEdit->SetText(Text);
-    FParentEdit->SetSelStart(int(Text.size()));
+    FParentEdit->SetCursorPos(int(Text.size()));
 }
 
 void TSEPopupListForm::Done() {

@@ -121,7 +121,7 @@ void TPelluxSearchEdit::CloseUp() {
         if (Index >= 0 && Index < FItems->Count()) {
             const String Item = FItems->Strings(Index);
             if (!Survives([&] { SetText(Item); })) return;
-            SetSelStart(int(Item.size()));
+            SetCursorPos(int(Item.size()));
         }
     }
     ReleaseList();

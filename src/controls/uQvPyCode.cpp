@@ -17,27 +17,35 @@ void AddSingle(std::string& Out, unsigned char C, unsigned Flags) {
     if ((Flags & pyKeepOther) || IsAsciiAlnum(C)) Out += char(C);
 }
 
-// The reading of a double-byte pair; nullptr when it has none.
-const char* PairReading(unsigned char Lead, unsigned char Trail) {
+// What a double-byte pair reads as: a syllable (shortened to its initial unless whole
+// syllables are asked for), a number or Greek letter given whole, or nullptr for none.
+struct TPairReading {
+    const char* Text = nullptr;
+    bool Syllable = false;
+};
+
+TPairReading PairReading(unsigned char Lead, unsigned char Trail) {
     if (Lead == 0xA2 && Trail > 0xA0)
-        return Trail < 0xFF && *PyRowA2[Trail - 0xA1] ? PyRowA2[Trail - 0xA1] : nullptr;
+        return {Trail < 0xFF && *PyRowA2[Trail - 0xA1] ? PyRowA2[Trail - 0xA1] : nullptr};
     if (Lead == 0xA6) {
-        if (Trail >= 0xA1 && Trail <= 0xB8) return GreekLetters[Trail - 0xA1];
-        if (Trail >= 0xC1 && Trail <= 0xD8) return GreekLetters[Trail - 0xC1];
-        return nullptr;
+        if (Trail >= 0xA1 && Trail <= 0xB8) return {GreekLetters[Trail - 0xA1]};
+        if (Trail >= 0xC1 && Trail <= 0xD8) return {GreekLetters[Trail - 0xC1]};
+        return {};
     }
-    if (Lead < 0x81 || Lead > 0xFE || Trail < 0x40 || Trail > 0xFE) return nullptr;
+    if (Lead < 0x81 || Lead > 0xFE || Trail < 0x40 || Trail > 0xFE) return {};
     unsigned short N = PyIndex[(Lead - 0x81) * PyTrailCount + (Trail - 0x40)];
-    return N > 0 && N <= PySyllableCount ? PySyllables[N] : nullptr;
+    return N > 0 && N <= PySyllableCount ? TPairReading{PySyllables[N], true} : TPairReading{};
 }
 
-void AddReading(std::string& Out, const char* Reading, unsigned Flags) {
-    if (!Reading) {
+void AddReading(std::string& Out, TPairReading Reading, unsigned Flags) {
+    if (Reading.Text == nullptr) {
         if (Flags & pyMarkUnknown) Out += '?';
+    } else if (!Reading.Syllable) {
+        Out += Reading.Text;
     } else if (Flags & pyWholeSyllables) {
-        Out.append(std::string_view(Reading).substr(0, 6));
+        Out.append(std::string_view(Reading.Text).substr(0, 6));
     } else {
-        Out += Reading[0];
+        Out += Reading.Text[0];
     }
 }
 
@@ -54,7 +62,7 @@ std::string PinyinOf(std::string_view Gbk, unsigned Flags) {
             continue;
         }
         if (!HasTrail) {  // a lead byte cut off at the end
-            AddReading(Out, nullptr, Flags);
+            AddReading(Out, {}, Flags);
             break;
         }
         ++I;

@@ -39,17 +39,17 @@ protected:
 }  // namespace
 
 TEST_F(SearchEditTest, FiltersByTextAndByPinyinInitialsAndFitsTheMatches) {
-    auto* E = MakeSearch({u"中国", u"中华", u"美国", u"Zigzag", u"国庆", u"Zone"});
+    auto* E = MakeSearch({u"中国", u"中华", u"美国", u"ZG-01", u"国庆", u"Zone"});
     Type(u"zg");
     TSEPopupListForm* L = E->PopupList();
     ASSERT_NE(L, nullptr);
     EXPECT_TRUE(E->DroppedDown());
-    EXPECT_EQ(L->MatchCount(), 1) << "only Zigzag holds the letters zg";
+    EXPECT_EQ(L->MatchCount(), 1) << "only ZG-01 holds the letters zg";
     EXPECT_EQ(L->Height(), 25 + 2);
 
     E->Options()->SetActivePinyinFilter(true);
     E->DropDown();
-    EXPECT_EQ(L->MatchCount(), 2) << "中国 is ZG by its initials, Zigzag by its text";
+    EXPECT_EQ(L->MatchCount(), 2) << "中国 is ZG by its initials, ZG-01 by its text";
     EXPECT_EQ(L->Width(), E->Width());
 
     L->SetFilter(u"国");
