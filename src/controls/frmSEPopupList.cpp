@@ -122,8 +122,10 @@ void TSEPopupListForm::SetOptions(const TSEPopupListOptions* Value) {
 void TSEPopupListForm::SetParentEdit(TPelluxPngEdit* Value) {
     FParentEdit = Value;
     if (FParentEdit == nullptr) return;
+    // The rows read in the edit's face and size.
     Font()->SetName(FParentEdit->Font()->Name());
     FTreeList->Font()->SetName(FParentEdit->Font()->Name());
+    FTreeList->Font()->SetHeight(FParentEdit->Font()->Height());
     ApplyOptions();
 }
 
