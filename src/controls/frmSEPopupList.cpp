@@ -35,7 +35,9 @@ void TSEPopupListOptions::Assign(const TPersistent* Source) {
 }
 
 TSEPopupListForm::TSEPopupListForm(TComponent* AOwner)
-    : TForm(AOwner), FItems(std::make_unique<TStringList>()), FOptions(std::make_unique<TSEPopupListOptions>()) {
+    : TForm(AOwner),
+      FItems(std::make_unique<TStringList>()),
+      FOptions(std::make_unique<TSEPopupListOptions>()) {
     SetBorderStyle(bsNone);
     SetBorderIcons({});
     SetFormStyle(fsStayOnTop);
@@ -55,7 +57,8 @@ TSEPopupListForm::TSEPopupListForm(TComponent* AOwner)
     FTreeList->SetName(u"treeList");
     FTreeList->SetAlign(alClient);
     FTreeList->SetBorderStyle(bsNone);
-    FTreeList->TreeOptions()->SetPaintOptions(TQvPaintOptions{toHideFocusRect, toShowHorzGridLines, toThemeAware});
+    FTreeList->TreeOptions()->SetPaintOptions(
+        TQvPaintOptions{toHideFocusRect, toShowHorzGridLines, toThemeAware});
     FTreeList->TreeOptions()->SetSelectionOptions(TQvSelectionOptions{toFullRowSelect});
     TQvTreeHeader* H = FTreeList->Header();
     H->Columns()->Add();
@@ -131,7 +134,9 @@ void TSEPopupListForm::SetParentEdit(TPelluxPngEdit* Value) {
 
 void TSEPopupListForm::ApplyOptions() {
     const TSEPopupListOptions& O = *FOptions;
-    const int W = O.DropdownMenuWidth() > 0 ? O.DropdownMenuWidth() : FParentEdit ? FParentEdit->Width() : Width();
+    const int W = O.DropdownMenuWidth() > 0 ? O.DropdownMenuWidth()
+                  : FParentEdit             ? FParentEdit->Width()
+                                            : Width();
     const int H = O.DropdownMenuHeight() > 0 ? O.DropdownMenuHeight() : Height();
     FPnl1->SetBorderColor(O.FrameLineColor());
     FPnl1->SetColor(O.ItemBackgroudColor());
@@ -173,7 +178,8 @@ void TSEPopupListForm::SetFilter(const String& Value) {
     FTreeList->EndUpdate();
     const int Count = MatchCount();
     if (FOptions->DropdownMenuHeight() == 0 && Count > 0) {
-        const int Rows = std::min(Count * ScaleByDPI(this, FOptions->ItemHeight()), ScaleByDPI(this, MaxAutoRowsHeight));
+        const int Rows =
+            std::min(Count * ScaleByDPI(this, FOptions->ItemHeight()), ScaleByDPI(this, MaxAutoRowsHeight));
         SetBounds(Left(), Top(), Width(), Rows + 2 * FrameWidth);
     }
 }
@@ -229,7 +235,8 @@ void TSEPopupListForm::PlaceAtEdit() {
     if (FParentEdit == nullptr || !FParentEdit->HandleAllocated()) return;
     const TPoint Below = FParentEdit->ClientToScreen(TPoint{0, FParentEdit->Height()});
     int Y = Below.Y;
-    if (const TMonitor* M = Screen->MonitorFromPoint(Below); M != nullptr && Y + Height() >= M->WorkareaRect().Bottom)
+    if (const TMonitor* M = Screen->MonitorFromPoint(Below);
+        M != nullptr && Y + Height() >= M->WorkareaRect().Bottom)
         Y = FParentEdit->ClientToScreen(TPoint{0, 0}).Y - Height() - 1;
     if (Below.X != Left() || Y != Top()) SetBounds(Below.X, Y, Width(), Height());
 }

@@ -32,13 +32,16 @@ void RegisterPelluxComboBoxEx() {
     using T = TComboBoxExCustomOptions;
     using D = TComboBoxExOptionsDefaults;
     RegisterClass<T, TPersistent>(u"TComboBoxExCustomOptions")
-        .Color(u"ItemNormalFontColor", &T::ItemNormalFontColor, &T::SetItemNormalFontColor, D::ItemNormalFontColor)
+        .Color(u"ItemNormalFontColor", &T::ItemNormalFontColor, &T::SetItemNormalFontColor,
+               D::ItemNormalFontColor)
         .Color(u"FrameLineColor", &T::FrameLineColor, &T::SetFrameLineColor, D::FrameLineColor)
-        .Color(u"ItemBackgroudColor", &T::ItemBackgroudColor, &T::SetItemBackgroudColor, D::ItemBackgroudColor)
+        .Color(u"ItemBackgroudColor", &T::ItemBackgroudColor, &T::SetItemBackgroudColor,
+               D::ItemBackgroudColor)
         .Prop(u"TextFilterHint", &T::TextFilterHint, &T::SetTextFilterHint, String(D::TextFilterHint))
         .Color(u"ItemSeletedColor", &T::ItemSeletedColor, &T::SetItemSeletedColor, D::ItemSeletedColor)
         .Prop(u"ActivePinyinFilter", &T::ActivePinyinFilter, &T::SetActivePinyinFilter, D::ActivePinyinFilter)
-        .Prop(u"TextFilterCaption", &T::TextFilterCaption, &T::SetTextFilterCaption, String(D::TextFilterCaption))
+        .Prop(u"TextFilterCaption", &T::TextFilterCaption, &T::SetTextFilterCaption,
+              String(D::TextFilterCaption))
         .Color(u"ItemSeletedFontColor", &T::ItemSeletedFontColor, &T::SetItemSeletedFontColor,
                D::ItemSeletedFontColor)
         .Prop(u"DropdownMenuHeight", &T::DropdownMenuHeight, &T::SetDropdownMenuHeight, D::DropdownMenuHeight)

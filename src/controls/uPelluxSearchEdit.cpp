@@ -65,7 +65,8 @@ void TPelluxSearchEdit::KeyDown(WORD& Key, TShiftState Shift) {
             Walk(Pressed == VK_DOWN);
             Key = 0;
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -6,8 +6,8 @@
 namespace {
 
 // Greek capitals (row A6, trail 0xA1..0xB8) and small letters (0xC1..0xD8) alike.
-const char* const GreekLetters[24] = {"a", "b", "g",  "d",  "e",  "z", "e", "th", "i", "k", "l",  "m",
-                                      "n", "x", "o",  "p",  "r",  "s", "t", "u",  "ph", "kh", "ps", "o"};
+const char* const GreekLetters[24] = {"a", "b", "g", "d", "e", "z", "e", "th", "i",  "k",  "l",  "m",
+                                      "n", "x", "o", "p", "r", "s", "t", "u",  "ph", "kh", "ps", "o"};
 
 bool IsAsciiAlnum(unsigned char C) {
     return (C >= '0' && C <= '9') || (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z');

@@ -8,7 +8,9 @@
 
 namespace {
 
-std::string Bytes(std::initializer_list<unsigned char> B) { return std::string(B.begin(), B.end()); }
+std::string Bytes(std::initializer_list<unsigned char> B) {
+    return std::string(B.begin(), B.end());
+}
 
 int SyllableOf(unsigned Code) {
     return PyIndex[((Code >> 8) - 0x81) * PyTrailCount + (Code & 0xFF) - 0x40];
@@ -17,7 +19,11 @@ int SyllableOf(unsigned Code) {
 }  // namespace
 
 TEST(PinyinTest, TellingCharactersReadAsTheTablesSay) {
-    struct Row { unsigned Code; int Number; const char* Syllable; };
+    struct Row {
+        unsigned Code;
+        int Number;
+        const char* Syllable;
+    };
     for (Row R : {Row{0xB0A1, 1, "A"}, Row{0xD6D0, 376, "Zhong"}, Row{0xB9FA, 104, "Guo"},
                   Row{0xD0D0, 108, "Hang"}, Row{0xC0D6, 161, "Le"}}) {
         EXPECT_EQ(SyllableOf(R.Code), R.Number) << std::hex << R.Code;
@@ -50,7 +56,9 @@ TEST(PinyinTest, CutOffOrUnknownPairsHaveNoReading) {
     EXPECT_EQ(PinyinOf(Bytes({0xD6, 0xD0, 0xB9})), "Z");
     EXPECT_EQ(PinyinOf(Bytes({0xD6, 0xD0, 0xB9}), pyMarkUnknown), "Z?");
     // Lead or trail 0xFF, row A2 past its numbers, and a trail below 0x40 (two singles).
-    EXPECT_EQ(PinyinOf(Bytes({0xFF, 0xA1, 0xB0, 0xFF, 0xA2, 0xFF, 0xA2, 0xFE}), pyMarkUnknown), "???" "?");
+    EXPECT_EQ(PinyinOf(Bytes({0xFF, 0xA1, 0xB0, 0xFF, 0xA2, 0xFF, 0xA2, 0xFE}), pyMarkUnknown),
+              "???"
+              "?");
     EXPECT_EQ(PinyinOf(Bytes({0xD6, 0x31})), "1");
     EXPECT_EQ(PinyinOf(Bytes({0x80, 'x'})), "x");
     EXPECT_EQ(PinyinOf(""), "");

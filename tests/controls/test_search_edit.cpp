@@ -15,7 +15,8 @@ namespace {
 
 class SearchEditTest : public PelluxTest {
 protected:
-    TPelluxSearchEdit* MakeSearch(std::initializer_list<const char16_t*> Items, TRect R = Rect(20, 20, 220, 46)) {
+    TPelluxSearchEdit* MakeSearch(std::initializer_list<const char16_t*> Items,
+                                  TRect R = Rect(20, 20, 220, 46)) {
         auto* E = Place<TPelluxSearchEdit>(R);
         TStringList List;
         for (const char16_t* S : Items) List.Add(S);
