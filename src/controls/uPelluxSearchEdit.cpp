@@ -70,6 +70,11 @@ void TPelluxSearchEdit::KeyDown(WORD& Key, TShiftState Shift) {
     }
 }
 
+void TPelluxSearchEdit::DoExit() {
+    if (TSEPopupListForm* L = PopupList(); L != nullptr && !Survives([L] { L->Cancel(); })) return;
+    TPelluxPngEdit::DoExit();
+}
+
 void TPelluxSearchEdit::Walk(bool Forward) {
     TSEPopupListForm* L = PopupList();
     if (L == nullptr) return;

@@ -3,7 +3,7 @@
 // under itself as the user types (TSEPopupListForm), matching its Items by the typed text
 // and, with Options's ActivePinyinFilter, by the initials of their pinyin ("zg" finds
 // "中国"). Down and Up walk the list (the edit shows the focused item), Enter takes it,
-// Esc or a click elsewhere closes the list.
+// Esc, a click elsewhere or the focus leaving closes the list.
 //
 // Each edit keeps its own list; a closed list is freed once the handler that closed it
 // has returned.
@@ -46,6 +46,8 @@ public:
 protected:
     void KeyDown(WORD& Key, TShiftState Shift) override;
     void KeyPress(Char& Key) override;
+    // The focus leaving the edit closes its list, as Esc does.
+    void DoExit() override;
 
 private:
     void OpenList();

@@ -107,13 +107,11 @@ TEST_F(SearchEditTest, KeysWalkAcceptAndCancel) {
 }
 
 TEST_F(SearchEditTest, AnOutsideClickClosesOnlyThatEditsListAndTheListOutlivesTheHandler) {
-    auto* A = MakeSearch({u"one", u"two"});
     auto* B = MakeSearch({u"three", u"four"}, Rect(20, 200, 220, 226));
-    B->SetFocus();
-    Type(u"o");
+    auto* A = MakeSearch({u"one", u"two"});
+    B->DropDown();
     TSEPopupListForm* ListB = B->PopupList();
     ASSERT_NE(ListB, nullptr);
-    A->SetFocus();
     Type(u"o");
     ASSERT_NE(A->PopupList(), nullptr);
     EXPECT_EQ(B->PopupList(), ListB) << "another edit's list is its own";
@@ -133,6 +131,13 @@ TEST_F(SearchEditTest, AnOutsideClickClosesOnlyThatEditsListAndTheListOutlivesTh
     EXPECT_TRUE(ListAliveInHandler);
     EXPECT_FALSE(ListA.Alive());
     EXPECT_EQ(B->PopupList(), ListB);
+
+    // The focus coming to B and leaving it again closes B's list.
+    B->SetFocus();
+    Place<TPelluxEdit>(Rect(240, 20, 380, 46))->SetFocus();
+    ProcessMessages();
+    EXPECT_EQ(B->PopupList(), nullptr);
+    EXPECT_EQ(CloseUps, 1);
 }
 
 TEST_F(SearchEditTest, ListNearTheWorkAreasBottomOpensAbove) {
