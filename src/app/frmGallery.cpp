@@ -13,6 +13,7 @@ const std::vector<TGalleryPage>& GalleryPages() {
         {"lists", u"下拉框 · 列表框 · 单选 · 多选 · 自绘", 560, BuildGalleryLists},
         {"toolbars", u"工具栏 · 竖排工具栏 · 标签栏", 640, BuildGalleryToolbars},
         {"edits", u"编辑框 · 内嵌项目 · 气泡提示", 654, BuildGalleryEdits},
+        {"search", u"搜索编辑框 · 拼音首字母筛选", 428, BuildGallerySearch},
         {"dates", u"月历 · 时间网格 · 日期时间选择器", 700, BuildGalleryDates},
         {"hints", u"提示窗口 · 四个方向 · 图片提示", 420, BuildGalleryHints},
     };

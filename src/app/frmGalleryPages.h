@@ -16,6 +16,8 @@ void BuildGalleryLists(TGalleryForm* Form);
 void BuildGalleryToolbars(TGalleryForm* Form);
 // Skinned edits: plain, with items, read-only, disabled, filtered, and balloon tips.
 void BuildGalleryEdits(TGalleryForm* Form);
+// Search edits with their suggestion lists, and the pinyin of a few texts.
+void BuildGallerySearch(TGalleryForm* Form);
 // Calendars with a range, the time grids, and date-time pickers closed and open.
 void BuildGalleryDates(TGalleryForm* Form);
 // Hints in four directions and a picture hint.

@@ -24,6 +24,8 @@
 #include "controls/uPelluxShape.h"
 #include "controls/uPelluxSpeedometer.h"
 #include "controls/uPelluxSpinEdit.h"
+#include "controls/uPelluxSearchEdit.h"
+#include "controls/uPelluxComboBoxEx.h"
 #include "controls/uPelluxTabset.h"
 #include "controls/uPelluxTimeBox.h"
 #include "controls/uPelluxToolbar.h"
@@ -65,6 +67,9 @@ void RegisterPelluxControls() {
         RegisterPelluxHint();
         RegisterPelluxPasswordEdit();
         RegisterPelluxSpinEdit();
+        RegisterPelluxComboBoxEx();
+        RegisterSEPopupList();
+        RegisterPelluxSearchEdit();
         RegisterPelluxTrees();
         RegisterQvLikeMenuDlg();
         RegisterPelluxForms();
