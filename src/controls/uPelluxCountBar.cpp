@@ -228,7 +228,7 @@ void TPelluxCustomCountBar::DoDrawItem(TSurface32* Bitmap, TQvIconButtonItem* It
 void TPelluxCustomCountBar::Resize() {
     TPelluxCustomIconButtonList::Resize();
     // As many numbers as the new size holds, around the same page.
-    if (!FBuilding && Items()->Count() > 0) ResetBar(FFocusNum);
+    if (Items()->Count() > 0) ResetBar(FFocusNum);
 }
 
 void TPelluxCustomCountBar::ScaledForPPI(int NewPPI) {

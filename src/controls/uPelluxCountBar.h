@@ -117,7 +117,6 @@ private:
     int FFocusNum = 1;
     int FNumBegin = 0;
     int FNumEnd = 0;
-    bool FBuilding = false;
 };
 
 class TPelluxCountBar : public TPelluxCustomCountBar {

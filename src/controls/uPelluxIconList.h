@@ -30,7 +30,7 @@ public:
 
     const String& Caption() const { return FCaption; }
     void SetCaption(const String& Value) { Change(FCaption, Value); }
-    // Only stored, as are Tag, ReadOnly and OwnerDraw.
+    // Only stored, as is Tag.
     const String& CaptionHint() const { return FCaptionHint; }
     void SetCaptionHint(const String& Value) { FCaptionHint = Value; }
     int Tag() const { return FTag; }
@@ -39,10 +39,10 @@ public:
     void SetChecked(bool Value) { Change(FChecked, Value); }
     // No delete button in edit mode.
     bool ReadOnly() const { return FReadOnly; }
-    void SetReadOnly(bool Value) { FReadOnly = Value; }
+    void SetReadOnly(bool Value) { Change(FReadOnly, Value); }
     // The list draws only the cell's background; OnDrawItem draws the rest.
     bool OwnerDraw() const { return FOwnerDraw; }
-    void SetOwnerDraw(bool Value) { FOwnerDraw = Value; }
+    void SetOwnerDraw(bool Value) { Change(FOwnerDraw, Value); }
     int ImageNormalIndex() const { return FImageNormalIndex; }
     void SetImageNormalIndex(int Value) { Change(FImageNormalIndex, Value); }
     int ImageHotIndex() const { return FImageHotIndex; }

@@ -173,8 +173,9 @@ TEST_F(IconListTest, RowsThatDoNotFitGetABarAndTheWheelScrollsThem) {
     ProcessMessages();
     ASSERT_NE(L->ScrollBar(), nullptr);
     EXPECT_EQ(L->DispOffset().Y, 10);
+    L->SetFocus();
     MoveTo(L, 100, 100);
-    Headless->Wheel(-120);
+    Headless->Wheel(-WHEEL_DELTA);
     RunScript();
     EXPECT_EQ(L->DispOffset().Y, 10 - 30);
     EXPECT_EQ(L->Items()->Items(0)->Rect().Top, -20);
