@@ -238,7 +238,8 @@ void TPelluxCustomCountBar::ScaledForPPI(int NewPPI) {
 
 void RegisterPelluxCountBars() {
     RegisterEnum<TCountKind>(u"TCountKind", {u"ckNum", u"ckPrevious", u"ckNext", u"ckSkip", u"ckFirst", u"ckLast"});
-    RegisterClass<TPelluxCustomCountBar, TPelluxCustomIconButtonList>(u"TPelluxCustomCountBar");
+    RegisterClass<TPelluxCustomCountBar, TPelluxCustomIconButtonList>(u"TPelluxCustomCountBar")
+        .Default(u"ParentFont", false);
     using T = TPelluxCountBar;
     using D = TPelluxCountBarDefaults;
     auto B = RegisterClass<T, TPelluxCustomCountBar>(u"TPelluxCountBar");

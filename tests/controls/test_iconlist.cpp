@@ -33,14 +33,15 @@ TEST(IconLayout, CellsWrapAndAlignAsABlock) {
     EXPECT_EQ(C[0], Rect(45, 10, 105, 90));
     EXPECT_EQ(C[3].Left, 255);
     EXPECT_EQ(C[4], Rect(45, 100, 105, 180));
+    // From the left margin five fit: rows of five and two.
     C = LayoutIconCells(Cells(ihaLeft, ihavTop), 7);
-    EXPECT_EQ(C[0].Left, 10);
-    EXPECT_EQ(C[4].Left, 10);
+    EXPECT_EQ(C[4].Left, 290);
+    EXPECT_EQ(C[5], Rect(10, 100, 70, 180));
     C = LayoutIconCells(Cells(ihaRight, ihavTop), 7);
     EXPECT_EQ(C[3].Right, 361 - 10);
     // Vertically the block is placed by the rows it takes: two rows of 80 and a space.
     EXPECT_EQ(LayoutIconCells(Cells(ihaLeft, ihavCenter), 7)[0].Top, (281 - 170) / 2);
-    EXPECT_EQ(LayoutIconCells(Cells(ihaLeft, ihavBottom), 7)[4].Bottom, 281 - 10);
+    EXPECT_EQ(LayoutIconCells(Cells(ihaLeft, ihavBottom), 7)[6].Bottom, 281 - 10);
     EXPECT_EQ(IconContentHeight(Cells(ihaLeft, ihavTop), 7), 190);
     // Sizes that take no room neither divide by zero nor lose a cell.
     TIconCellMetrics Z = Cells(ihaCenter, ihavCenter);
