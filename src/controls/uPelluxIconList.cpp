@@ -688,16 +688,12 @@ void TPelluxCustomIconButtonList::DrawCell(TSurface32* Cell, TQvIconButtonItem* 
     }
     if (CaptionVisible()) {
         const TColor32 Color = Item->FEnabled ? ::SetAlpha(ToColor32(Font()->Color()), 255) : DisabledCaption;
+        // The caption hangs below the icon (centred in a cell without one), wrapped into
+        // lines or cut short with an ellipsis.
         const int Pad = ScaleByDPI(this, 5);
-        if (FCaptionWordWarp) {
-            TRect M = Rect(0, 0, W - 2 * Pad, 0);
-            DrawTextWide(Cell->Canvas()->Handle(), Item->FCaption, M, DT_CALCRECT | DT_WORDBREAK | DT_CENTER);
-            Cell->RenderText(Rect(Pad, H - M.Height(), W - Pad, H), DT_CENTER | DT_WORDBREAK, Item->FCaption, Color);
-        } else {
-            const int Top = IconBottom + ScaleByDPI(this, 3);
-            Cell->RenderText(Rect(0, Top, W, Top + CaptionH + 1), DT_CENTER | DT_SINGLELINE | DT_END_ELLIPSIS,
-                             Item->FCaption, Color);
-        }
+        const int Top = Got ? IconBottom + ScaleByDPI(this, 4) : (H - CaptionH) / 2;
+        const UINT Flags = FCaptionWordWarp ? DT_CENTER | DT_WORDBREAK : DT_CENTER | DT_SINGLELINE | DT_END_ELLIPSIS;
+        Cell->RenderText(Rect(Pad, Top, W - Pad, H), Flags, Item->FCaption, Color);
     }
     if (!FEditing || Item->FReadOnly) return;
     const bool OnDelete = Hot && FDeleteHot;
