@@ -38,7 +38,8 @@ TPelluxIconButtonList* Launcher(TWinControl* Parent, TRect R, TImageList* Icons)
     L->Font()->SetSize(9);
     L->Font()->SetColor(DemoInk);
     int Icon = 0;
-    for (const char16_t* Caption : {u"首页", u"浏览", u"相册", u"购物车", u"打开网页", u"工具栏", u"收藏", u"图库"}) {
+    for (const char16_t* Caption :
+         {u"首页", u"浏览", u"相册", u"购物车", u"打开网页", u"工具栏", u"收藏", u"图库"}) {
         TQvIconButtonItem* Item = L->Items()->Add();
         Item->SetCaption(Caption);
         Item->SetImageNormalIndex(Icon++ % 6);

@@ -155,11 +155,21 @@ void TPelluxCustomCountBar::DoFocusChanging(TObject* Sender, int OldIndex, bool&
     // The other cells act and keep the focus where it is.
     Allow = false;
     switch (D->Kind) {
-        case 1: DoPreviousClick(); break;
-        case 2: DoNextClick(); break;
-        case 3: Fire(OnSkipClick); break;
-        case 4: DoFirstClick(); break;
-        default: DoLastClick(); break;
+        case 1:
+            DoPreviousClick();
+            break;
+        case 2:
+            DoNextClick();
+            break;
+        case 3:
+            Fire(OnSkipClick);
+            break;
+        case 4:
+            DoFirstClick();
+            break;
+        default:
+            DoLastClick();
+            break;
     }
 }
 
@@ -207,11 +217,12 @@ void TPelluxCustomCountBar::DoDrawItem(TSurface32* Bitmap, TQvIconButtonItem* It
         const bool Hot = !Focus && Item->Index() == HotItemIndex() && !Idle(D->Kind);
         const float Radius = static_cast<float>(ScaleByDPI(this, 3));
         const TFloatRect F = FloatRect(R);
-        FillPolygonFS(Bitmap, RoundRectPoints(F, Radius), ::SetAlpha(ToColor32(Focus ? FColorFocus : FColorNormal), 255),
-                      pfAlternate);
+        FillPolygonFS(Bitmap, RoundRectPoints(F, Radius),
+                      ::SetAlpha(ToColor32(Focus ? FColorFocus : FColorNormal), 255), pfAlternate);
         if (Hot) {
             const TFloatRect In{F.Left + 0.5f, F.Top + 0.5f, F.Right - 0.5f, F.Bottom - 0.5f};
-            StrokePolylineFS(Bitmap, RoundRectPoints(In, Radius), ::SetAlpha(ToColor32(FColorFocus), 255), true);
+            StrokePolylineFS(Bitmap, RoundRectPoints(In, Radius), ::SetAlpha(ToColor32(FColorFocus), 255),
+                             true);
         }
         // The focus font follows the bar's face and size and keeps its own colour.
         const auto Saved = FFontFocus->OnChange;
@@ -237,7 +248,8 @@ void TPelluxCustomCountBar::ScaledForPPI(int NewPPI) {
 }
 
 void RegisterPelluxCountBars() {
-    RegisterEnum<TCountKind>(u"TCountKind", {u"ckNum", u"ckPrevious", u"ckNext", u"ckSkip", u"ckFirst", u"ckLast"});
+    RegisterEnum<TCountKind>(u"TCountKind",
+                             {u"ckNum", u"ckPrevious", u"ckNext", u"ckSkip", u"ckFirst", u"ckLast"});
     RegisterClass<TPelluxCustomCountBar, TPelluxCustomIconButtonList>(u"TPelluxCustomCountBar")
         .Default(u"ParentFont", false);
     using T = TPelluxCountBar;

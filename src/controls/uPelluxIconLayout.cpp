@@ -31,7 +31,8 @@ TPoint IconCellsOrigin(const TIconCellMetrics& M, int Count) {
         if (StepX + 2 * Mg >= M.Width)
             P.X = 0;
         else
-            P.X = M.HAlign == ihaCenter ? (M.Width + S - 2 * Mg - StepX * N) / 2 + Mg : M.Width + S - Mg - StepX * N;
+            P.X = M.HAlign == ihaCenter ? (M.Width + S - 2 * Mg - StepX * N) / 2 + Mg
+                                        : M.Width + S - Mg - StepX * N;
     }
     if (M.VAlign != ihavTop && Count > 0) {
         // The block is centred by the rows it takes; rows that do not fit scroll from the top.

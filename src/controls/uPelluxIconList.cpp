@@ -106,8 +106,8 @@ void TQvIconButtonItems::Notify(TCollectionItem* Item, TCollectionNotification A
 
 // ---- TQvIconButtonDragObject ----------------------------------------------------------
 
-TQvIconButtonDragObject::TQvIconButtonDragObject(TPelluxCustomIconButtonList* AList, const TSurface32& Picture,
-                                                 TPoint HotSpot)
+TQvIconButtonDragObject::TQvIconButtonDragObject(TPelluxCustomIconButtonList* AList,
+                                                 const TSurface32& Picture, TPoint HotSpot)
     : TDragControlObject(AList), FImages(std::make_unique<TDragImageList>(nullptr)) {
     if (Picture.Width() <= 0 || Picture.Height() <= 0) return;
     FImages->SetSize(Picture.Width(), Picture.Height());
@@ -284,7 +284,8 @@ std::vector<TQvIconButtonItem*> TPelluxCustomIconButtonList::Slots() const {
 void TPelluxCustomIconButtonList::ArrangeItems() {
     const std::vector<TQvIconButtonItem*> S = Slots();
     const std::vector<TRect> Cells = LayoutIconCells(Metrics(), static_cast<int>(S.size()));
-    for (int I = 0; I < FItems->Count(); ++I) FItems->Items(I)->FRect = FItems->Items(I)->FDeleteBtnRect = TRect();
+    for (int I = 0; I < FItems->Count(); ++I)
+        FItems->Items(I)->FRect = FItems->Items(I)->FDeleteBtnRect = TRect();
     TPelluxImage* Delete = SkinResManager().GetImageByName(u"PelluxCancel_18_Normal", true);
     for (size_t I = 0; I < S.size(); ++I) {
         TQvIconButtonItem* Item = S[I];
@@ -292,7 +293,8 @@ void TPelluxCustomIconButtonList::ArrangeItems() {
         const TRect& R = Cells[I];
         Item->FRect = R;
         if (FEditing && !Item->FReadOnly && !Item->FOwnerDraw && Delete != nullptr)
-            Item->FDeleteBtnRect = Rect(R.Left + 1, R.Top + 1, R.Left + 1 + Delete->Width(), R.Top + 1 + Delete->Height());
+            Item->FDeleteBtnRect =
+                Rect(R.Left + 1, R.Top + 1, R.Left + 1 + Delete->Width(), R.Top + 1 + Delete->Height());
     }
 }
 
@@ -622,7 +624,8 @@ void TPelluxCustomIconButtonList::DrawItem(TSurface32* Buffer, TQvIconButtonItem
     Cell.SetSize(R.Width(), R.Height());
     Cell.Clear(0);
     DrawCell(&Cell, Item, Index);
-    if (FEditing && FShakeInEdit && Index != FHotItemIndex && Item->FAngle != 0) TurnImage(&Cell, Item->FAngle);
+    if (FEditing && FShakeInEdit && Index != FHotItemIndex && Item->FAngle != 0)
+        TurnImage(&Cell, Item->FAngle);
     Cell.SetDrawMode(dmBlend);
     Cell.DrawTo(Buffer, R.Left, R.Top);
 }
@@ -647,8 +650,8 @@ namespace {
 // The image-list entry a cell shows: disabled, normal, hot, or pressed (falling back to
 // hot), and the normal one for an index left at -1.
 int CellImageIndex(const TQvIconButtonItem* Item, bool Hot, bool Pressed) {
-    int I = !Item->Enabled() ? Item->ImageDisibleIndex()
-            : !Hot           ? Item->ImageNormalIndex()
+    int I = !Item->Enabled()                            ? Item->ImageDisibleIndex()
+            : !Hot                                      ? Item->ImageNormalIndex()
             : Pressed && Item->ImagePressedIndex() >= 0 ? Item->ImagePressedIndex()
                                                         : Item->ImageHotIndex();
     return I < 0 ? Item->ImageNormalIndex() : I;
@@ -676,8 +679,8 @@ void TPelluxCustomIconButtonList::DrawCell(TSurface32* Cell, TQvIconButtonItem* 
     int IconBottom = 0;
     TSurface32 Icon;
     const int Image = CellImageIndex(Item, Hot, Pressed);
-    const bool Got = Item->FImageNormalIndex >= 0 &&
-                     (ScaleImageListIcon(this, FImages, Image, &Icon) || ImageListIcon(FImages, Image, &Icon));
+    const bool Got = Item->FImageNormalIndex >= 0 && (ScaleImageListIcon(this, FImages, Image, &Icon) ||
+                                                      ImageListIcon(FImages, Image, &Icon));
     if (Got) {
         int X = (W - Icon.Width()) / 2, Y = (H - Icon.Height() - CaptionH) / 2;
         if (Pressed) X += FPressedOffset, Y += FPressedOffset;
@@ -692,7 +695,8 @@ void TPelluxCustomIconButtonList::DrawCell(TSurface32* Cell, TQvIconButtonItem* 
         // lines or cut short with an ellipsis.
         const int Pad = ScaleByDPI(this, 5);
         const int Top = Got ? IconBottom + ScaleByDPI(this, 4) : (H - CaptionH) / 2;
-        const UINT Flags = FCaptionWordWarp ? DT_CENTER | DT_WORDBREAK : DT_CENTER | DT_SINGLELINE | DT_END_ELLIPSIS;
+        const UINT Flags =
+            FCaptionWordWarp ? DT_CENTER | DT_WORDBREAK : DT_CENTER | DT_SINGLELINE | DT_END_ELLIPSIS;
         Cell->RenderText(Rect(Pad, Top, W - Pad, H), Flags, Item->FCaption, Color);
     }
     if (!FEditing || Item->FReadOnly) return;

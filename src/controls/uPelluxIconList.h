@@ -119,7 +119,9 @@ public:
     TQvIconButtonItemData* Add() { return static_cast<TQvIconButtonItemData*>(TCollection::Add()); }
     // Item (a new one when null) moved to Index; a negative Index leaves it last.
     TQvIconButtonItem* AddItem(TQvIconButtonItem* Item, int Index);
-    TQvIconButtonItemData* Insert(int Index) { return static_cast<TQvIconButtonItemData*>(TCollection::Insert(Index)); }
+    TQvIconButtonItemData* Insert(int Index) {
+        return static_cast<TQvIconButtonItemData*>(TCollection::Insert(Index));
+    }
     TQvIconButtonItemData* Items(int Index) const {
         return static_cast<TQvIconButtonItemData*>(TCollection::Items(Index));
     }

@@ -110,7 +110,8 @@ bool ImageListIcon(const TCustomImageList* ImageList, int Index, TSurface32* Sur
     if (Entry == nullptr) return false;
     Surface->SetSize(Entry->Width(), Entry->Height());
     for (int Y = 0; Y < Surface->Height(); ++Y)
-        std::memcpy(Surface->ScanLine(Y), Entry->Row(Y), sizeof(TColor32) * static_cast<size_t>(Surface->Width()));
+        std::memcpy(Surface->ScanLine(Y), Entry->Row(Y),
+                    sizeof(TColor32) * static_cast<size_t>(Surface->Width()));
     Surface->SetDrawMode(dmBlend);
     Surface->Changed();
     return true;
