@@ -15,6 +15,7 @@ const std::vector<TGalleryPage>& GalleryPages() {
         {"edits", u"编辑框 · 内嵌项目 · 气泡提示", 654, BuildGalleryEdits},
         {"search", u"搜索编辑框 · 拼音首字母筛选", 428, BuildGallerySearch},
         {"dates", u"月历 · 时间网格 · 日期时间选择器", 700, BuildGalleryDates},
+        {"icons", u"图标按钮列表 · 编辑模式 · 分页栏", 632, BuildGalleryIcons},
         {"hints", u"提示窗口 · 四个方向 · 图片提示", 420, BuildGalleryHints},
     };
     return Pages;

@@ -20,5 +20,7 @@ void BuildGalleryEdits(TGalleryForm* Form);
 void BuildGallerySearch(TGalleryForm* Form);
 // Calendars with a range, the time grids, and date-time pickers closed and open.
 void BuildGalleryDates(TGalleryForm* Form);
+// Icon button lists, normal and in edit mode, and count bars.
+void BuildGalleryIcons(TGalleryForm* Form);
 // Hints in four directions and a picture hint.
 void BuildGalleryHints(TGalleryForm* Form);

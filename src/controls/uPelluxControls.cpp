@@ -11,9 +11,11 @@
 #include "controls/uPelluxColorButton.h"
 #include "controls/uPelluxDatetimePicker.h"
 #include "controls/uPelluxComboBox.h"
+#include "controls/uPelluxCountBar.h"
 #include "controls/uPelluxEdit.h"
 #include "controls/uPelluxHint.h"
 #include "controls/uPelluxHtmlLabel.h"
+#include "controls/uPelluxIconList.h"
 #include "controls/uPelluxLabel.h"
 #include "controls/uPelluxMessageBoxStyle.h"
 #include "controls/uPelluxPanel.h"
@@ -59,6 +61,8 @@ void RegisterPelluxControls() {
         RegisterPelluxBoxCtrls();
         RegisterPelluxToolbars();
         RegisterPelluxTabsets();
+        RegisterPelluxIconButtonLists();
+        RegisterPelluxCountBars();
         RegisterPelluxEdit();
         RegisterPelluxCalendar();
         RegisterPelluxTimeBox();

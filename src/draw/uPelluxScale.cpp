@@ -104,19 +104,44 @@ void RotateImage(TCustomSurface32* Surface, double Angle) {
     RotateImage(Surface, false, static_cast<TColor>(0x1FFFFFFF), false, Angle);
 }
 
+bool ImageListIcon(const TCustomImageList* ImageList, int Index, TSurface32* Surface) {
+    if (ImageList == nullptr || Surface == nullptr) return false;
+    const TGdiBitmap* Entry = ImageList->Bits(Index);
+    if (Entry == nullptr) return false;
+    Surface->SetSize(Entry->Width(), Entry->Height());
+    for (int Y = 0; Y < Surface->Height(); ++Y)
+        std::memcpy(Surface->ScanLine(Y), Entry->Row(Y),
+                    sizeof(TColor32) * static_cast<size_t>(Surface->Width()));
+    Surface->SetDrawMode(dmBlend);
+    Surface->Changed();
+    return true;
+}
+
 bool ScaleImageListIcon(const TControl* Control, const TCustomImageList* ImageList, int Index,
                         TSurface32* Surface) {
     if (ImageList == nullptr || Surface == nullptr) return false;
     const double Factor = GetDPIScale(Control);
-    const TGdiBitmap* Entry = ImageList->Bits(Index);
-    if (Factor <= 1.0 || Entry == nullptr) return false;
     TSurface32 Icon;
-    Icon.SetSize(Entry->Width(), Entry->Height());
-    Icon.SetDrawMode(dmBlend);
-    for (int Y = 0; Y < Icon.Height(); ++Y)
-        std::memcpy(Icon.ScanLine(Y), Entry->Row(Y), sizeof(TColor32) * static_cast<size_t>(Icon.Width()));
-    Icon.Changed();
+    if (Factor <= 1.0 || !ImageListIcon(ImageList, Index, &Icon)) return false;
     ScaleImage(&Icon, Surface, Factor);
     Surface->SetDrawMode(dmBlend);
     return true;
+}
+
+void TurnImage(TCustomSurface32* Surface, double Angle) {
+    if (Surface == nullptr || Surface->Empty()) return;
+    const float W = static_cast<float>(Surface->Width()), H = static_cast<float>(Surface->Height());
+    TAffineTransformation T;
+    T.SetSrcRect(FloatRect(Surface->BoundsRect()));
+    T.Translate(-W / 2, -H / 2);
+    T.Rotate(static_cast<float>(-Angle));
+    T.Translate(W / 2, H / 2);
+    UseLinearResampler(Surface);
+    Surface->SetDrawMode(dmBlend);
+    Surface->SetCombineMode(cmMerge);
+    TSurface32 Result;
+    Result.SetSize(Surface->Width(), Surface->Height());
+    Result.Clear(0);
+    Transform(&Result, Surface, &T);
+    TakePixels(Surface, Result);
 }

@@ -31,3 +31,11 @@ class TCustomImageList;
 // or below, and for a missing list or an index it does not hold.
 bool ScaleImageListIcon(const TControl* Control, const TCustomImageList* ImageList, int Index,
                         TSurface32* Surface);
+// Surface (the caller's) becomes entry Index of ImageList at the list's size, with its
+// alpha, in dmBlend; false, Surface untouched, for a missing list or an index it does not
+// hold.
+bool ImageListIcon(const TCustomImageList* ImageList, int Index, TSurface32* Surface);
+// Turns Surface in place by Angle degrees (positive clockwise) about its centre, keeping
+// its size: linear resampling, what leaves the picture becomes transparent, corners that
+// turn in from outside are transparent too. The draw mode becomes dmBlend.
+void TurnImage(TCustomSurface32* Surface, double Angle);

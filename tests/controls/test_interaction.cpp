@@ -11,6 +11,7 @@
 #include "controls/uPelluxCalendar.h"
 #include "controls/uPelluxCheckBox.h"
 #include "controls/uPelluxComboBox.h"
+#include "controls/uPelluxCountBar.h"
 #include "controls/uPelluxEdit.h"
 #include "controls/uPelluxHtmlLabel.h"
 #include "controls/uPelluxLabel.h"
@@ -108,6 +109,15 @@ std::vector<TFreeCase> Cases() {
             S->TrackButton()->SetNormal(u"PelluxSlider_dragBackground");
             S->TrackButton()->SetVisible(true);
             Hook(S, F);
+        };
+    };
+    using IL = TPelluxIconButtonList;
+    const TRect Icons = Rect(20, 20, 381, 301), Pager = Rect(20, 20, 410, 54);
+    const auto Cells = [Icons](std::function<void(IL*, const TFree&)> Hook) {
+        return [Hook, Icons](IL* L, const TFree& F) {
+            L->SetBoundsRect(Icons);
+            for (int I = 0; I < 6; ++I) L->Items()->Add();
+            Hook(L, F);
         };
     };
     using LB = TPelluxListBox;
@@ -271,6 +281,22 @@ std::vector<TFreeCase> Cases() {
                                I->OnClick = [F, E](TObject*) { F(E); };
                            }),
          TScript::Press, TPoint{8, 8}},
+        {"icon list hot change",
+         With<IL>(Icons, Cells([](IL* L, const TFree& F) { L->OnHotChanged = [F](TObject* S, int, int) { F(S); }; })),
+         TScript::Move, TPoint{40, 50}},
+        {"icon list item click",
+         With<IL>(Icons, Cells([](IL* L, const TFree& F) { L->OnClickItem = [F, L](TObject*, int) { F(L); }; })),
+         TScript::Click, TPoint{40, 50}},
+        {"icon list focus change", With<IL>(Icons, Cells([](IL* L, const TFree& F) {
+                                                L->OnFocusChanging = [F](TObject* S, int, int, bool&) { F(S); };
+                                            })),
+         TScript::Press, TPoint{40, 50}},
+        {"count bar page",
+         With<TPelluxCountBar>(Pager, [](TPelluxCountBar* B, const TFree& F) { B->OnNumChanged = F; }),
+         TScript::Press, TPoint{164, 17}},
+        {"count bar next",
+         With<TPelluxCountBar>(Pager, [](TPelluxCountBar* B, const TFree& F) { B->OnNextClick = F; }),
+         TScript::Press, TPoint{288, 17}},
         {"spin button click",
          With<TPelluxSpinEdit>(B, [](TPelluxSpinEdit* E, const TFree& F) { E->OnUpButtonClick = F; }),
          TScript::Press, TPoint{88, 6}},

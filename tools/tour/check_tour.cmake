@@ -8,16 +8,17 @@ if(NOT rc EQUAL 0)
 endif()
 foreach(shot splash login login-typed main loading wait-mask message-box popup-menu gallery gallery-150 gallery-shapes
              gallery-gauges gallery-lists gallery-lists-150 gallery-toolbars gallery-edits gallery-edits-150 gallery-search
-             gallery-search-150 gallery-dates
-             gallery-dates-150 gallery-hints menus popup-messages message-question message-warning tree-grid main-pages
-             skin-chooser image-window skin-chooser-150 main-minibar-hint main-help-menu main-about
-             main-update-popup settings-page1 settings-page2 settings-page3 input-dialog)
+             gallery-search-150 gallery-dates gallery-dates-150 gallery-icons gallery-icons-150 gallery-hints menus
+             popup-messages message-question message-warning tree-grid main-pages skin-chooser image-window skin-chooser-150
+             main-minibar-hint main-help-menu main-about main-update-popup settings-page1 settings-page2 settings-page3
+             input-dialog)
   file(GLOB found "${OUT}/[0-9][0-9]-${shot}.png")
   if(NOT found)
     message(FATAL_ERROR "missing the shot ${shot}; the tour wrote:\n${out}")
   endif()
 endforeach()
-foreach(name start-up gallery-controls gallery-shapes gallery-gauges gallery-lists gallery-toolbars gallery-edits gallery-search gallery-dates hints
+foreach(name start-up gallery-controls gallery-shapes gallery-gauges gallery-lists gallery-toolbars gallery-edits gallery-search
+             gallery-dates gallery-icons hints
              menus-and-border
              gallery-messages dialogs
              main-window-100 main-window-100-max main-window-150 main-window-150-max main-window-scheme

@@ -1,8 +1,8 @@
 // The tour's gallery stops: the first page at 100 % and 150 % (their sheet is the
 // documentation's picture), then every other page at 100 %, each also kept alone as
 // gallery-<name>; a page that names a drag is shot with that drag in progress, one that
-// names a pose (an open popup) in it. The edits, lists, search and dates pages are shown at 150 %
-// too, and the sheet of both scales is their picture (a drag only at 100 %).
+// names a pose (an open popup) in it. The edits, lists, search, dates and icons pages are
+// shown at 150 % too, and the sheet of both scales is their picture (a drag only at 100 %).
 
 #include "tour_stops.h"
 
@@ -80,7 +80,7 @@ void SaveGallerySheet(const char* Name) {
 // The pages kept as a sheet of 100 % and 150 % rather than alone.
 bool ShownAtBothScales(const TGalleryPage& Page) {
     const std::string Name = Page.Name;
-    return Name == "edits" || Name == "lists" || Name == "search" || Name == "dates";
+    return Name == "edits" || Name == "lists" || Name == "search" || Name == "dates" || Name == "icons";
 }
 
 // Set when the stop before showed such a page at 150 %: its sheet is due.
