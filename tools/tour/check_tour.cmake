@@ -9,7 +9,8 @@ endif()
 foreach(shot splash login login-typed main loading wait-mask message-box popup-menu gallery gallery-150 gallery-shapes
              gallery-gauges gallery-lists gallery-lists-150 gallery-toolbars gallery-edits gallery-edits-150 gallery-dates
              gallery-dates-150 gallery-hints menus popup-messages message-question message-warning tree-grid main-pages
-             skin-chooser image-window skin-chooser-150)
+             skin-chooser image-window skin-chooser-150
+             page-users page-downloads page-dll page-form page-blank page-users-150 page-downloads-150)
   file(GLOB found "${OUT}/[0-9][0-9]-${shot}.png")
   if(NOT found)
     message(FATAL_ERROR "missing the shot ${shot}; the tour wrote:\n${out}")
@@ -18,7 +19,7 @@ endforeach()
 foreach(name start-up gallery-controls gallery-shapes gallery-gauges gallery-lists gallery-toolbars gallery-edits gallery-dates hints
              menus-and-border
              gallery-messages
-             main-window-100 main-window-100-max main-window-150 main-window-150-max main-window-scheme)
+             main-window-100 main-window-100-max main-window-150 main-window-150-max main-window-scheme pages)
   if(NOT EXISTS "${OUT}/${name}.png")
     message(FATAL_ERROR "missing ${name}.png; the tour wrote:\n${out}")
   endif()
