@@ -19,9 +19,11 @@
 namespace {
 
 constexpr int CardWidth = 800;
-constexpr int CardHeight = 540;
 constexpr int BarHeight = 64;
+constexpr int HeaderHeight = 40;
 constexpr int RowHeight = 60;
+// The bar, the header and all ten rows.
+constexpr int CardHeight = BarHeight + HeaderHeight + 10 * RowHeight + 2;
 constexpr TColor Ink = RGB(51, 62, 77);
 constexpr TColor Accent = RGB(36, 104, 196);
 constexpr TColor FocusedRow = 16505542;
@@ -120,7 +122,7 @@ void TSubBaseFrame2::CreateBar() {
     btnWeek->SetDown(true);
     btn4 = BarButton(pnlCenter, u"btn4", u"删除", 84, TQvCorners{TopLeft, TopRight, BottomLeft, BottomRight});
     btn4->SetPressedColor(DeletePressed);
-    btn4->SetImage(u"icons8-trash-24hot");
+    btn4->SetImage(u"icons8-waste-24");
     btn4->ImageOffset()->SetX(8);
     btn4->ImageOffset()->SetY(3);
     btn4->CaptionOffset()->SetX(12);
@@ -149,7 +151,7 @@ void TSubBaseFrame2::CreateTable() {
         Col->SetWidth(C.Width);
         Col->SetStyle(vsOwnerDraw);
     }
-    H->SetHeight(40);
+    H->SetHeight(HeaderHeight);
     H->SetAutoSizeIndex(5);
     H->SetBackground(clWhite);
     H->Font()->SetName(u"微软雅黑");
@@ -286,7 +288,7 @@ void TSubBaseFrame2::tree1DrawNode(const TQvPaintInfo& Info) {
     C->Brush()->SetColor(Ground);
     C->FillRect(Cell);
     C->Font()->SetName(u"微软雅黑");
-    C->Font()->SetHeight(-13);
+    C->Font()->SetHeight(-S(13));
     switch (Info.Column) {
         case 1: DrawUser(C, R, Cell); break;
         case 3:

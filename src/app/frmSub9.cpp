@@ -312,7 +312,7 @@ void TSubBaseFrame9::DrawTaskInfo(TCanvas* C, const TDownloadRow& R, const TRect
     const int Right = Cell.Right - S(12);
     C->Brush()->SetStyle(bsClear);
     C->Font()->SetName(u"微软雅黑");
-    C->Font()->SetSize(9);
+    C->Font()->SetHeight(-S(12));
     C->Font()->SetColor(NameInk);
     const int Half = Cell.Top + Cell.Height() / 2;
     TRect Name = Rect(Left, Cell.Top + S(8), Right, Half);
@@ -332,7 +332,7 @@ void TSubBaseFrame9::DrawTaskInfo(TCanvas* C, const TDownloadRow& R, const TRect
     }
 
     C->Brush()->SetStyle(bsClear);
-    C->Font()->SetSize(8);
+    C->Font()->SetHeight(-S(11));
     C->Font()->SetColor(DetailInk);
     const int Bottom = Cell.Bottom - S(18);
     C->TextOut(Left, Bottom, SizeText(R.Total));
