@@ -10,6 +10,7 @@
 #include "controls/uPelluxMessageBox.h"
 #include "controls/uPelluxProgressBar.h"
 #include "controls/uPelluxShape.h"
+#include "draw/uPelluxDPI.h"
 #include "framework/uQvControlFind.h"
 
 namespace {
@@ -17,11 +18,14 @@ namespace {
 constexpr TColor Ink = RGB(51, 62, 77);
 constexpr TColor Muted = RGB(122, 133, 148);
 
+// Sizes are given at 96 dpi and drawn at the page's.
+int S(const TComponent* Page, int Value) { return ScaleByDPI(Page, Value); }
+
 TPelluxLabel* Text(TWinControl* Parent, int X, int Y, const String& Caption, int Height, TColor Color,
                    bool Bold = false) {
-    auto* L = Make<TPelluxLabel>(Parent, Bounds(X, Y, 10, 10));
+    auto* L = Make<TPelluxLabel>(Parent, Bounds(S(Parent, X), S(Parent, Y), 10, 10));
     L->Font()->SetName(u"微软雅黑");
-    L->Font()->SetHeight(Height);
+    L->Font()->SetHeight(-S(Parent, -Height));
     L->Font()->SetColor(Color);
     if (Bold) L->Font()->SetStyle(TFontStyles{fsBold});
     L->SetCaption(Caption);
@@ -29,9 +33,9 @@ TPelluxLabel* Text(TWinControl* Parent, int X, int Y, const String& Caption, int
 }
 
 void Fill(TWinControl* Page) {
-    auto* Card = Make<TPelluxShape>(Page, Bounds(24, 24, 560, 300));
+    auto* Card = Make<TPelluxShape>(Page, Bounds(S(Page, 24), S(Page, 24), S(Page, 560), S(Page, 300)));
     Card->SetShape(skRoundRect);
-    Card->SetRoundRadius(10);
+    Card->SetRoundRadius(S(Page, 10));
     Card->Brush()->SetColor(RGB(247, 249, 252));
     Card->Pen()->SetVisible(true);
     Card->Pen()->SetColor(RGB(222, 228, 236));
@@ -39,28 +43,28 @@ void Fill(TWinControl* Page) {
     Text(Card, 28, 60, u"这一页的内容由 SubFrame_Dll.so 在运行时创建，主程序只把页面的窗口交给它。", -13, Muted);
 
     Text(Card, 28, 104, u"项目名称", -13, Ink);
-    auto* Name = Make<TPelluxEdit>(Card, Bounds(112, 98, 260, 30));
+    auto* Name = Make<TPelluxEdit>(Card, Bounds(S(Page, 112), S(Page, 98), S(Page, 260), S(Page, 30)));
     Name->SetText(u"Varnoth 插件示例");
 
     Text(Card, 28, 150, u"自动同步", -13, Ink);
-    auto* Sync = Make<TPelluxSwitchButton>(Card, Bounds(112, 146, 48, 24));
+    auto* Sync = Make<TPelluxSwitchButton>(Card, Bounds(S(Page, 112), S(Page, 146), S(Page, 48), S(Page, 24)));
     Sync->SetChecked(true);
 
     Text(Card, 28, 196, u"加载进度", -13, Ink);
-    auto* Bar = Make<TPelluxProgressBar>(Card, Bounds(112, 198, 260, 12));
+    auto* Bar = Make<TPelluxProgressBar>(Card, Bounds(S(Page, 112), S(Page, 198), S(Page, 260), S(Page, 12)));
     Bar->SetValue(72);
 
-    auto* Hello = Make<TPelluxColorButton>(Card, Bounds(28, 240, 120, 32));
+    auto* Hello = Make<TPelluxColorButton>(Card, Bounds(S(Page, 28), S(Page, 240), S(Page, 120), S(Page, 32)));
     Hello->SetCaption(u"问候主程序");
     Hello->SetCanFocused(false);
     Hello->SetRoundFrame(true);
-    Hello->SetRoundSize(6);
+    Hello->SetRoundSize(S(Page, 6));
     Hello->SetNormalColor(RGB(36, 104, 196));
     Hello->SetHotColor(RGB(56, 126, 218));
     Hello->SetPressedColor(RGB(26, 84, 166));
     Hello->SetBorderColor(RGB(36, 104, 196));
     Hello->Font()->SetName(u"微软雅黑");
-    Hello->Font()->SetHeight(-13);
+    Hello->Font()->SetHeight(-S(Page, 13));
     Hello->Font()->SetColor(clWhite);
     Hello->HotFont()->Assign(Hello->Font());
     Hello->OnClick = [Name](TObject*) {
