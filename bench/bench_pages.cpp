@@ -6,6 +6,7 @@
 #include "app/frmMain.h"
 #include "app/frmNAVbar.h"
 #include "app/frmSettings.h"
+#include "app/frmSub2.h"
 #include "app/uProgram.h"
 #include "controls/uPelluxButton.h"
 #include "controls/uPelluxTabset.h"
@@ -47,20 +48,54 @@ void BM_OpenMadePage(benchmark::State& State) {
 }
 BENCHMARK(BM_OpenMadePage)->Unit(benchmark::kMillisecond);
 
+// A first opening of the page of the entry given as the argument.
 void BM_OpenNewPage(benchmark::State& State) {
     TBenchMainWindow Main;
+    const int ID = static_cast<int>(State.range(0));
     for (auto _ : State) {
         State.PauseTiming();
         Main.Headless->Advance(600);
         State.ResumeTiming();
-        ClickEntry(1000);
+        ClickEntry(ID);
         State.PauseTiming();
         MainForm->ClosePage(MainForm->tbsTop->Items()->Count() - 1);
         Application->ProcessMessages();
         State.ResumeTiming();
     }
 }
-BENCHMARK(BM_OpenNewPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenNewPage)
+    ->Arg(1000)
+    ->Arg(1001)
+    ->Arg(1007)
+    ->Arg(1009)
+    ->Arg(1100)
+    ->Unit(benchmark::kMillisecond);
+
+// The pointer onto the users table's detail button of a row and off it again (to the
+// row's city): each is one hover change, the row painted again and presented.
+void BM_UsersTableHover(benchmark::State& State) {
+    TBenchMainWindow Main;
+    ClickEntry(1001);
+    Main.Settle();
+    auto* Page = static_cast<TSubBaseFrame2*>(MainForm->PageOf(1001));
+    TPelluxDrawTree* Tree = Page->tree1;
+    const TRect Button = Page->Row(Tree->GetFirst())->Button;
+    const TRect City = Tree->GetDisplayRect(Tree->GetFirst(), 2, false);
+    const int Y = (Button.Top + Button.Bottom) / 2;
+    const TPoint On = Tree->ClientToScreen(TPoint{(Button.Left + Button.Right) / 2, Y});
+    const TPoint Off = Tree->ClientToScreen(TPoint{City.Left + 4, Y});
+    bool Over = false;
+    for (auto _ : State) {
+        Over = !Over;
+        const TPoint P = Over ? On : Off;
+        QvInputMouseMove(POINT{P.X, P.Y});
+        Application->ProcessMessages();
+        benchmark::DoNotOptimize(QvComposedScreen().Pixel(0, 0));
+    }
+    if (Page->Row(Tree->GetFirst())->ButtonHot == Over) return;
+    State.SkipWithError("the detail button did not follow the pointer");
+}
+BENCHMARK(BM_UsersTableHover)->Unit(benchmark::kMicrosecond);
 
 void BM_SwitchTabs(benchmark::State& State) {
     TBenchMainWindow Main;

@@ -1,7 +1,11 @@
 #include "app/frmMain.h"
 
 #include "app/dmMain.h"
+#include "app/frmMyForm1.h"
 #include "app/frmNAVbar.h"
+#include "app/frmSub2.h"
+#include "app/frmSub9.h"
+#include "app/frmSubDll.h"
 #include "app/frmSubHome.h"
 #include "app/frmSubN.h"
 #include "controls/uPelluxButton.h"
@@ -38,11 +42,14 @@ constexpr UINT FreePagesInterval = 10;
 const std::vector<TNAVPage>& NAVPages() {
     // Entries whose page is not built yet open the blank page under their own caption.
     static const std::vector<TNAVPage> Pages = {
-        {1000, NewPage<TSubBaseFrameN>, false}, {1001, NewPage<TSubBaseFrameN>, false},
+        {1000, NewPage<TSubBaseFrameN>, false},
+        {1001, NewPage<TSubBaseFrame2>, false},
         {1002, NewPage<TSubBaseFrameN>, false}, {1003, NewPage<TSubBaseFrameN>, false},
         {1004, NewPage<TSubBaseFrameN>, false}, {1005, NewPage<TSubBaseFrameN>, false},
-        {1006, NewPage<TSubBaseFrameN>, false}, {1007, NewPage<TSubBaseFrameN>, false},
-        {1008, NewPage<TSubBaseFrameN>, false}, {1009, NewPage<TSubBaseFrameN>, false},
+        {1006, NewPage<TSubBaseFrameN>, false},
+        {1007, NewPage<TSubBaseFrame9>, false},
+        {1008, NewPage<TSubDllFrame>, false},
+        {1009, NewPage<TMyForm1>, true},
     };
     return Pages;
 }

@@ -8,6 +8,9 @@
 
 #include "framework/uQvControl.h"
 
+// The control whose window Handle is; nullptr for a window of no control. A plug-in given
+// a page's window finds the page this way. Kept by TWinControl.
+TWinControl* FindControl(HWND Handle);
 // The control at Path among the root controls that have a window; nullptr when none.
 TControl* QvFindControl(std::u16string_view Path);
 // The component path of a control from its root ("frmLogin.btnLogin").

@@ -53,6 +53,10 @@ bool IsMouseMessage(UINT Msg) {
 
 }  // namespace
 
+TWinControl* FindControl(HWND Handle) {
+    return Handle != nullptr && IsWindow(Handle) ? ControlOfWindow(Handle) : nullptr;
+}
+
 TControl* FindDragTarget(TPoint Screen, bool AllowDisabled) {
     const HWND H = WindowFromPoint(Screen);
     TWinControl* W = H != nullptr ? ControlOfWindow(H) : nullptr;

@@ -1,5 +1,6 @@
 #include "platform/uQvFiles.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -262,4 +263,21 @@ int WaitForProcess(int ProcessId) {
     } while (R < 0 && errno == EINTR);
     if (R < 0 || !WIFEXITED(Status)) return -1;
     return WEXITSTATUS(Status);
+}
+
+void* LoadLibraryAt(const String& FileName, String& Problem) {
+    if (FileName.empty() || FileName[0] != u'/') {
+        Problem = u"not an absolute path: " + FileName;
+        return nullptr;
+    }
+    void* Library = dlopen(Native(FileName).c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (Library == nullptr) {
+        const char* Error = dlerror();
+        Problem = Error != nullptr ? Utf8ToString(Error) : String(u"cannot be loaded: ") + FileName;
+    }
+    return Library;
+}
+
+void* LibrarySymbol(void* Library, const char* Name) {
+    return Library != nullptr ? dlsym(Library, Name) : nullptr;
 }

@@ -78,3 +78,12 @@ int WaitForProcess(int ProcessId);
 // Collects a process SpawnProcess started if it has ended, without waiting: true when it
 // has ended (or is not a child of this program any more).
 bool ProcessEnded(int ProcessId);
+
+// Loads the shared library FileName with every symbol bound at once and none of them
+// offered to later libraries. Only an absolute path is taken: no search path is ever
+// consulted for a library this program loads. nullptr on failure, with Problem saying why.
+// A library stays loaded for the rest of the run (windows and handlers it made may
+// outlive any owner that could unload it).
+void* LoadLibraryAt(const String& FileName, String& Problem);
+// The address of Name in a library LoadLibraryAt loaded; nullptr when it has none.
+void* LibrarySymbol(void* Library, const char* Name);

@@ -74,6 +74,8 @@ String AppPath() {
     return Path;
 }
 
+String AppImagesPath() { return AppPath() + u"Images" + PathDelim; }
+
 String PrivateTempFolder(const String& CacheHome, const String& Home, const String& TmpDir) {
     const std::string Uid = std::to_string(geteuid());
     std::string Candidates[3];

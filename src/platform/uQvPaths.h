@@ -12,6 +12,8 @@ constexpr char16_t PathDelim = u'/';
 
 // The folder of the running executable, ending in '/'.
 String AppPath();
+// The folder of the demonstration pages' pictures beside the executable: AppPath + "Images/".
+String AppImagesPath();
 // The user's private folder for temporary and settings files, ending in '/':
 // $XDG_CACHE_HOME/varnoth/, else $HOME/.cache/varnoth/, else ${TMPDIR:-/tmp}/varnoth-<uid>/.
 // The folder is created with mode 0700 and used only when it is a real directory (not a

@@ -1,11 +1,13 @@
 #include "skin_program_pictures.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <stdexcept>
 #include <vector>
 
 #include <gif_lib.h>
+#include <jpeglib.h>
 
 #include "skin_glyph.h"
 #include "skin_pictures.h"
@@ -124,6 +126,74 @@ void WriteWaitGif(const std::string& FileName) {
     PutOrThrow(EGifCloseFile(Gif, &Error), "end");
 }
 
+// The users table's portraits, 160 x 160: a soft two-tone ground, shoulders, neck, head
+// and hair, three people told apart by their colours and hair.
+struct TPortrait {
+    const char* Ground;   // gradient ends
+    const char* Ground2;
+    const char* Shirt;
+    const char* Hair;
+    bool LongHair;
+};
+const TPortrait Portraits[] = {
+    {"#DCEBFB", "#A9CBF2", "#4690DC", "#3B2A24", true},
+    {"#DDF4E7", "#A6DDBE", "#2E8B57", "#1F1F24", false},
+    {"#FBE7D6", "#F3C29C", "#D9734B", "#5A3A2A", true},
+};
+
+void DrawPortrait(TSkinPaint& P, const TPortrait& T) {
+    const TGlyphPlace Place{0, 0, 160, 160, 0, 1, 'n'};
+    const std::string K = " k ";
+    DrawGlyph(P, std::string("R 0 0 160 160 0 G 0 0 160 160 ") + T.Ground + " " + T.Ground2 + " f", Place, {});
+    if (T.LongHair) DrawGlyph(P, std::string("R 44 52 72 86 30") + K + T.Hair + " f", Place, {});
+    DrawGlyph(P, std::string("E 80 176 62 52") + K + T.Shirt + " f", Place, {});
+    DrawGlyph(P, "R 67 98 26 34 11 k #E9B58F f E 80 128 16 8 k #E9B58F f", Place, {});
+    DrawGlyph(P, "E 80 80 29 33 k #F6CBA5 f", Place, {});
+    DrawGlyph(P, std::string("M 48 90 C 38 28 122 28 112 90 C 110 72 102 64 90 64 C 78 66 62 62 48 90 Z") + K +
+                     T.Hair + " f",
+              Place, {});
+    DrawGlyph(P, "O 69 84 2.6 O 91 84 2.6 k #3F3030 f M 72 97 C 76 101 84 101 88 97 w 2 k #C77F6A c r s", Place,
+              {});
+}
+
+// Writes an opaque surface as a JPEG of quality 92.
+void SaveSurfaceJpeg(const TSurface32& S, const std::string& FileName) {
+    std::FILE* F = std::fopen(FileName.c_str(), "wb");
+    if (F == nullptr) throw std::runtime_error("cannot write " + FileName);
+    jpeg_compress_struct C;
+    jpeg_error_mgr Error;
+    C.err = jpeg_std_error(&Error);
+    jpeg_create_compress(&C);
+    jpeg_stdio_dest(&C, F);
+    C.image_width = static_cast<JDIMENSION>(S.Width());
+    C.image_height = static_cast<JDIMENSION>(S.Height());
+    C.input_components = 4;
+    C.in_color_space = JCS_EXT_BGRA;
+    jpeg_set_defaults(&C);
+    jpeg_set_quality(&C, 92, TRUE);
+    jpeg_start_compress(&C, TRUE);
+    for (int Y = 0; Y < S.Height(); ++Y) {
+        JSAMPROW Row = reinterpret_cast<JSAMPROW>(const_cast<TColor32*>(S.PixelPtr(0, Y)));
+        jpeg_write_scanlines(&C, &Row, 1);
+    }
+    jpeg_finish_compress(&C);
+    jpeg_destroy_compress(&C);
+    std::fclose(F);
+}
+
+// The custom-form page's picture, 420 x 250 on a transparent ground: a form with its
+// title bar, a picture and text lines, and a badge with the one line of code it takes.
+constexpr const char* MyFormScene =
+    "R 30 26 330 200 14 k #0B2F6B40 h 14 8 k #FFFFFF f "
+    "R 30 26 330 34 14 R 30 46 330 14 0 k #4690DC f "
+    "O 54 43 5 O 70 43 5 O 86 43 5 k #FFFFFF99 f "
+    "R 52 78 120 92 8 k #E6F0FA f "
+    "M 60 160 L 92 120 L 112 142 L 128 126 L 164 160 Z k #9CC3EE f O 142 100 9 k #F39C3D f "
+    "R 190 82 146 10 5 k #3F4652 f R 190 104 120 7 3.5 R 190 120 136 7 3.5 R 190 136 100 7 3.5 k #C3CAD3 f "
+    "R 190 160 70 24 12 k #4690DC f R 270 160 70 24 12 k #E6F0FA f "
+    "R 226 176 170 50 12 k #0B2F6B30 h 10 6 k #2B3A4F f "
+    "M 244 194 L 236 201 L 244 208 M 258 208 L 266 194 M 280 194 L 288 201 L 280 208 w 2.4 k #7FD1A8 c r s "
+    "R 300 196 80 9 4.5 k #9CC3EE f";
 }  // namespace
 
 void WriteProgramPictures(const std::string& Folder) {
@@ -135,4 +205,18 @@ void WriteProgramPictures(const std::string& Folder) {
     DrawLogin(P);
     SaveSurfacePng(Login, (std::filesystem::path(Folder) / "login.png").string(), false);
     WriteWaitGif((std::filesystem::path(Folder) / "wait.gif").string());
+    TSurface32 Face;
+    Face.SetSize(160, 160);
+    for (int I = 0; I < 3; ++I) {
+        Face.Clear(0xFFFFFFFF);
+        TSkinPaint FP(Face, 0, 0, 160, 160);
+        DrawPortrait(FP, Portraits[I]);
+        SaveSurfaceJpeg(Face, (std::filesystem::path(Folder) / (std::to_string(I + 1) + ".jpg")).string());
+    }
+    TSurface32 MyForm;
+    MyForm.SetSize(420, 250);
+    MyForm.Clear(clTransparent32);
+    TSkinPaint MP(MyForm, 0, 0, 420, 250);
+    DrawGlyph(MP, MyFormScene, {0, 0, 420, 250, 0, 1, 'n'}, {});
+    SaveSurfacePng(MyForm, (std::filesystem::path(Folder) / "myform.png").string(), false);
 }

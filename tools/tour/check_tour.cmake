@@ -11,7 +11,7 @@ foreach(shot splash login login-typed main loading wait-mask message-box popup-m
              gallery-search-150 gallery-dates gallery-dates-150 gallery-icons gallery-icons-150 gallery-hints menus
              popup-messages message-question message-warning tree-grid main-pages skin-chooser image-window skin-chooser-150
              main-minibar-hint main-help-menu main-about main-update-popup settings-page1 settings-page2 settings-page3
-             input-dialog)
+             input-dialog page-users page-downloads page-dll page-form page-blank page-users-150 page-downloads-150)
   file(GLOB found "${OUT}/[0-9][0-9]-${shot}.png")
   if(NOT found)
     message(FATAL_ERROR "missing the shot ${shot}; the tour wrote:\n${out}")
@@ -22,7 +22,7 @@ foreach(name start-up gallery-controls gallery-shapes gallery-gauges gallery-lis
              menus-and-border
              gallery-messages dialogs
              main-window-100 main-window-100-max main-window-150 main-window-150-max main-window-scheme
-             main-window-bars main-window-bars-150)
+             main-window-bars main-window-bars-150 pages)
   if(NOT EXISTS "${OUT}/${name}.png")
     message(FATAL_ERROR "missing ${name}.png; the tour wrote:\n${out}")
   endif()

@@ -22,7 +22,8 @@ namespace {
 // After the splash, which is shot as it starts to fade.
 std::vector<TStop> AllStops() {
     std::vector<TStop> All;
-    for (auto Group : {StartStops, GalleryStops, MenusStops, MessagesStops, DialogsStops, MainWindowStops, LoadingStops}) {
+    for (auto Group : {StartStops, GalleryStops, MenusStops, MessagesStops, DialogsStops, MainWindowStops, PagesStops,
+                       LoadingStops}) {
         std::vector<TStop> Stops = Group();
         All.insert(All.end(), Stops.begin(), Stops.end());
     }

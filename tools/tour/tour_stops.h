@@ -10,6 +10,8 @@ namespace tour {
 
 // The login, the main window, a message box and a context menu.
 std::vector<TStop> StartStops();
+// The demonstration pages at 150 % and at 100 %, and their sheet.
+std::vector<TStop> PagesStops();
 // A loading window, then the wait mask, over the main window at 100 %, shown last: they
 // complete the start-up's sheet.
 std::vector<TStop> LoadingStops();

@@ -1,0 +1,117 @@
+// The tour's stops of the demonstration pages: each opened by its navigation entry, its
+// main interaction worked (the users table's detail button hovered, a download added and
+// a row's button hovered), shot at 150 % (the window maximized) and at 100 % (restored);
+// the 100 % pages make the documentation's contact sheet, pages.png.
+
+#include "tour_stops.h"
+
+#include "app/frmMain.h"
+#include "app/frmNAVbar.h"
+#include "app/frmSub2.h"
+#include "app/frmSub9.h"
+#include "controls/uPelluxColorButton.h"
+#include "controls/uPelluxPanel.h"
+#include "controls/uPelluxTree.h"
+#include "platform/uQvInput.h"
+#include "platform/uQvWindows.h"
+
+namespace tour {
+
+namespace {
+
+std::vector<TCrop> PageCrops;
+
+// The pointer to the middle of a rectangle of Tree's client area.
+void PointAt(TControl* Tree, const TRect& R) {
+    const TPoint P = Tree->ClientToScreen(TPoint{(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2});
+    QvInputMouseMove(POINT{P.X, P.Y});
+}
+
+// Opens the page of a navigation ID, then (once it has painted) does Then.
+void OpenPage(int ID, std::function<void()> Then = nullptr) {
+    Headless->Step([ID] { NAVbarFrame->ClickNAVItemByID(ID); });
+    if (!Then) return;
+    Headless->Delay(100);
+    Headless->Step(std::move(Then));
+}
+
+void HoverDetail() {
+    auto* Page = dynamic_cast<TSubBaseFrame2*>(MainForm->PageOf(1001));
+    if (Page == nullptr) return;
+    // The second row focused, the first one's detail button under the pointer.
+    Page->tree1->SetFocusedNode(Page->tree1->GetNext(Page->tree1->GetFirst()));
+    PointAt(Page->tree1, Page->Row(Page->tree1->GetFirst())->Button);
+}
+
+void AddDownloadAndHover() {
+    auto* Page = dynamic_cast<TSubBaseFrame9*>(MainForm->PageOf(1007));
+    if (Page == nullptr) return;
+    if (Page->qvdt1->RootNodeCount() < 10) Page->btn10->Click();
+    PointAt(Page->qvdt1, Page->Row(Page->qvdt1->GetFirst())->Buttons[0]);
+}
+
+// The page area as it is now, for the sheet.
+void CropPage() {
+    TPelluxPanel* Area = MainForm->pnlSubClient;
+    const TPoint O = Area->ClientToScreen(TPoint{0, 0});
+    PageCrops.push_back(CropScreen(Bounds(O.X, O.Y, Area->Width(), Area->Height())));
+}
+
+// The pages two by two, in the order shot.
+void SavePagesSheet() {
+    constexpr int Margin = 24;
+    int CellW = 0, CellH = 0;
+    for (const TCrop& C : PageCrops) {
+        CellW = std::max(CellW, C.R.Width());
+        CellH = std::max(CellH, C.R.Height());
+    }
+    const int Rows = static_cast<int>((PageCrops.size() + 1) / 2);
+    TSheet Sheet(2 * CellW + 3 * Margin, Rows * (CellH + Margin) + Margin);
+    for (size_t I = 0; I < PageCrops.size(); ++I)
+        Sheet.Paste(PageCrops[I], Margin + static_cast<int>(I % 2) * (CellW + Margin),
+                    Margin + static_cast<int>(I / 2) * (CellH + Margin));
+    Sheet.Save("pages");
+    PageCrops.clear();
+}
+
+struct TPageStop {
+    const char* Name;
+    int ID;
+    void (*Work)();
+};
+const TPageStop PageStops[] = {
+    {"page-users", 1001, HoverDetail},
+    {"page-downloads", 1007, AddDownloadAndHover},
+    {"page-dll", 1008, nullptr},
+    {"page-form", 1009, nullptr},
+    {"page-blank", 1100, nullptr},
+};
+
+}  // namespace
+
+std::vector<TStop> PagesStops() {
+    std::vector<TStop> Stops;
+    for (const TPageStop& P : PageStops)
+        Stops.push_back({std::string(P.Name) + "-150", [P] { OpenPage(P.ID, P.Work); }});
+    Stops.push_back({"pages-restored", [] {
+                         Monitor(96);
+                         MainCommand(SC_RESTORE);
+                     }});
+    for (size_t I = 0; I < std::size(PageStops); ++I) {
+        const TPageStop P = PageStops[I];
+        Stops.push_back({P.Name, [P, I] {
+                             if (I > 0) Headless->Step(CropPage);
+                             OpenPage(P.ID, P.Work);
+                         }});
+    }
+    Stops.push_back({"pages-done", [] {
+                         Headless->Step([] {
+                             CropPage();
+                             SavePagesSheet();
+                         });
+                         MainCommand(SC_MAXIMIZE);
+                     }});
+    return Stops;
+}
+
+}  // namespace tour
