@@ -154,17 +154,7 @@ TPelluxCustomIconButtonList::~TPelluxCustomIconButtonList() {
 }
 
 void TPelluxCustomIconButtonList::SetImages(TCustomImageList* Value) {
-    if (FImages == Value) return;
-    if (FImages != nullptr) {
-        FImages->UnRegisterChanges(FImageChangeLink.get());
-        FImages->RemoveFreeNotification(this);
-    }
-    FImages = Value;
-    if (Value != nullptr) {
-        Value->RegisterChanges(FImageChangeLink.get());
-        Value->FreeNotification(this);
-    }
-    Invalidate();
+    if (QvFollowImageList(FImages, Value, FImageChangeLink.get(), this)) Invalidate();
 }
 
 void TPelluxCustomIconButtonList::Notification(TComponent* AComponent, TOperation Operation) {

@@ -93,17 +93,7 @@ TPelluxCustomToolbar::~TPelluxCustomToolbar() {
 }
 
 void TPelluxCustomToolbar::SetImages(TCustomImageList* Value) {
-    if (FImages == Value) return;
-    if (FImages != nullptr) {
-        FImages->UnRegisterChanges(FImageChangeLink.get());
-        FImages->RemoveFreeNotification(this);
-    }
-    FImages = Value;
-    if (Value != nullptr) {
-        Value->RegisterChanges(FImageChangeLink.get());
-        Value->FreeNotification(this);
-    }
-    Invalidate();
+    if (QvFollowImageList(FImages, Value, FImageChangeLink.get(), this)) Invalidate();
 }
 
 void TPelluxCustomToolbar::SetAllowArrowKeys(bool Value) {

@@ -231,14 +231,7 @@ TContainedAction* TCustomActionList::Actions(int Index) const {
 }
 
 void TCustomActionList::SetImages(TCustomImageList* Value) {
-    if (Value == FImages) return;
-    if (FImages != nullptr) FImages->UnRegisterChanges(FImageChangeLink.get());
-    FImages = Value;
-    if (Value != nullptr) {
-        Value->RegisterChanges(FImageChangeLink.get());
-        Value->FreeNotification(this);
-    }
-    Change();
+    if (QvFollowImageList(FImages, Value, FImageChangeLink.get(), this)) Change();
 }
 
 bool TCustomActionList::RunHandler(const TActionEvent& Handler, TBasicAction* Action) {

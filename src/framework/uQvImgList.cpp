@@ -451,6 +451,20 @@ void TCustomImageList::ReadData(TStream& Stream) {
     Change();
 }
 
+bool QvFollowImageList(TCustomImageList*& Field, TCustomImageList* Value, TChangeLink* Link, TComponent* Holder) {
+    if (Field == Value) return false;
+    if (Field != nullptr) {
+        Field->UnRegisterChanges(Link);
+        Field->RemoveFreeNotification(Holder);
+    }
+    Field = Value;
+    if (Value != nullptr) {
+        Value->RegisterChanges(Link);
+        Value->FreeNotification(Holder);
+    }
+    return true;
+}
+
 // ---- Registration ---------------------------------------------------------------------
 
 void RegisterQvImgList() {

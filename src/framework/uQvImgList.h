@@ -165,6 +165,11 @@ public:
     explicit TImageList(TComponent* AOwner) : TCustomImageList(AOwner) {}
 };
 
+// Points Field, Holder's image list, at Value: Link leaves the old list and subscribes to
+// the new one, and Holder hears of the new one's freeing. False when Value is the list
+// already (nothing changes).
+bool QvFollowImageList(TCustomImageList*& Field, TCustomImageList* Value, TChangeLink* Link, TComponent* Holder);
+
 // Registers the image list classes and enumerations with their stored properties (Width,
 // Height, Masked, BkColor, ... and the binary Bitmap). Calling it again does nothing.
 void RegisterQvImgList();
