@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
             case 1: {
                 const std::string_view Text = S.Text();
                 const TQvSdlTextAction A = State.Editing(Text);
-                Check(State.Composing() == !Text.empty());
+                Check(State.Composing() == !Utf8ToString(Text).empty());
                 Check(A.Kind == TQvSdlTextAction::None || A.Kind == TQvSdlTextAction::Composition);
                 break;
             }

@@ -21,6 +21,15 @@ String TextFromBytes(std::string_view Bytes) {
         R.push_back(static_cast<char16_t>(LE ? (A | B << 8) : (A << 8 | B)));
     }
     if (Bytes.size() % 2 != 0) R.push_back(u'\uFFFD');  // a cut-off last unit
+    // A surrogate without its partner is no character: it becomes U+FFFD as a bad UTF-8
+    // sequence does, so the text saves as UTF-8 and reads back the same.
+    for (size_t I = 0; I < R.size(); ++I) {
+        const bool High = R[I] >= 0xD800 && R[I] <= 0xDBFF, Low = R[I] >= 0xDC00 && R[I] <= 0xDFFF;
+        if (High && I + 1 < R.size() && R[I + 1] >= 0xDC00 && R[I + 1] <= 0xDFFF)
+            ++I;
+        else if (High || Low)
+            R[I] = u'\uFFFD';
+    }
     return R;
 }
 

@@ -8,7 +8,8 @@
 #include "framework/uQvClasses.h"
 
 // Decodes file text: a UTF-8 byte order mark is skipped, UTF-16 (LE or BE) with a mark is
-// decoded, anything else is UTF-8 with invalid sequences as U+FFFD.
+// decoded (an unpaired surrogate as U+FFFD), anything else is UTF-8 with invalid sequences
+// as U+FFFD.
 String TextFromBytes(std::string_view Bytes);
 // Splits at CR, LF and CR LF; a final line break adds no empty line.
 std::vector<String> SplitLines(std::u16string_view Text);

@@ -91,12 +91,10 @@ constexpr TPad Pad[] = {{VK_NUMPAD0 + 1, VK_END, 0x4F},  {VK_NUMPAD0 + 2, VK_DOW
                         {VK_NUMPAD0 + 7, VK_HOME, 0x47}, {VK_NUMPAD0 + 8, VK_UP, 0x48},    {VK_NUMPAD0 + 9, VK_PRIOR, 0x49},
                         {VK_NUMPAD0, VK_INSERT, 0x52},   {VK_DECIMAL, VK_DELETE, 0x53}};
 
-// Code points of a UTF-8 text (a malformed sequence counts as one).
-size_t CodePoints(std::string_view Utf8) {
-    size_t N = 0;
-    for (unsigned char C : Utf8)
-        if ((C & 0xC0) != 0x80) ++N;
-    return N;
+// One character: one unit that is no surrogate, or a surrogate pair.
+bool OneCharacter(const String& S) {
+    if (S.size() == 1) return S[0] < 0xD800 || S[0] > 0xDFFF;
+    return S.size() == 2 && S[0] >= 0xD800 && S[0] <= 0xDBFF && S[1] >= 0xDC00 && S[1] <= 0xDFFF;
 }
 
 }  // namespace
@@ -130,22 +128,25 @@ TQvSdlKey QvSdlMapKey(SDL_Scancode Code, SDL_Keycode Sym, Uint16 Mods) {
     return TQvSdlKey{};
 }
 
+// Both judge the decoded text, not its bytes: bytes that decode to nothing are no text.
 TQvSdlTextAction TQvSdlTextState::Editing(std::string_view Utf8) {
-    if (Utf8.empty()) {
+    String Text = Utf8ToString(Utf8);
+    if (Text.empty()) {
         if (!FComposing) return {};
         FComposing = false;
         return TQvSdlTextAction{TQvSdlTextAction::Composition, String()};
     }
     FComposing = true;
-    return TQvSdlTextAction{TQvSdlTextAction::Composition, Utf8ToString(Utf8)};
+    return TQvSdlTextAction{TQvSdlTextAction::Composition, std::move(Text)};
 }
 
 TQvSdlTextAction TQvSdlTextState::Input(std::string_view Utf8, Uint16 Mods) {
     const bool WasComposing = std::exchange(FComposing, false);
-    if (Utf8.empty()) return {};
+    String Text = Utf8ToString(Utf8);
+    if (Text.empty()) return {};
     if (!WasComposing && (Mods & KMOD_LALT) && !(Mods & KMOD_CTRL)) return {};
-    const auto Kind = (!WasComposing && CodePoints(Utf8) == 1) ? TQvSdlTextAction::Chars : TQvSdlTextAction::Commit;
-    return TQvSdlTextAction{Kind, Utf8ToString(Utf8)};
+    const auto Kind = !WasComposing && OneCharacter(Text) ? TQvSdlTextAction::Chars : TQvSdlTextAction::Commit;
+    return TQvSdlTextAction{Kind, std::move(Text)};
 }
 
 TQvSdlWmRequest QvSdlWindowRequest(const SDL_WindowEvent& E, DWORD Style) {
