@@ -9,8 +9,10 @@
 #include "controls/uPelluxPanel.h"
 #include "framework/uQvMenus.h"
 
-void BuildGalleryControls(TGalleryForm* Form) {
-    // Buttons.
+namespace {
+
+// Every style of button: hot, default, plain, disabled, drop-down, grouped, colour and corner.
+void ButtonsCard(TGalleryForm* Form) {
     TPelluxPanel* Buttons = GalleryCard(Form, 20, 68, 860, 176, u"按钮");
     Form->SetHotControl(GalleryButton(Buttons, 16, 44, u"悬停"));
     auto* Ok = GalleryButton(Buttons, 112, 44, u"确定");
@@ -59,8 +61,10 @@ void BuildGalleryControls(TGalleryForm* Form) {
     Outline->SetRoundSize(14);
     GalleryNote(Buttons, 16, 130,
          u"第一行：悬停、默认、普通、禁用、下拉菜单与互斥切换；第二行：纯色按钮、分段的圆角按钮（“列表”已按下）与描边按钮。");
+}
 
-    // Panels.
+// Colours, alpha, gradients, single and double borders, the hot border panel.
+void PanelsCard(TGalleryForm* Form) {
     TPelluxPanel* Panels = GalleryCard(Form, 20, 256, 860, 168, u"面板");
     GalleryTile(Panels, 16, 44, u"半透明");
     TPelluxPanel* Solid = GalleryTile(Panels, 156, 44, u"不透明");
@@ -89,8 +93,10 @@ void BuildGalleryControls(TGalleryForm* Form) {
     FramedHot->SetCaption(u"边框（焦点）");
     FramedHot->SetInControl(true);
     GalleryNote(Panels, 16, 138, u"颜色与透明度、两种渐变、单线与双线边框，以及悬停或获得焦点时变色的边框面板。");
+}
 
-    // Labels.
+// Alignment, round backgrounds, glow, links, ellipsis and word wrap.
+void LabelsCard(TGalleryForm* Form) {
     TPelluxPanel* Labels = GalleryCard(Form, 20, 436, 860, 164, u"标签");
     const TAlignment Aligns[] = {taLeftJustify, taCenter, taRightJustify};
     const char16_t* const AlignNames[] = {u"左对齐", u"居中", u"右对齐"};
@@ -139,4 +145,12 @@ void BuildGalleryControls(TGalleryForm* Form) {
     Wrap->SetWordWap(true);
     Wrap->SetBounds(340, 88, 340, 40);
     GalleryNote(Labels, 16, 134, u"对齐、圆角背景、发光、链接（悬停变色）、末尾省略与自动换行。");
+}
+
+}  // namespace
+
+void BuildGalleryControls(TGalleryForm* Form) {
+    ButtonsCard(Form);
+    PanelsCard(Form);
+    LabelsCard(Form);
 }
