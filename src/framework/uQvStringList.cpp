@@ -252,7 +252,10 @@ void TStrings::SaveToFile(const String& FileName) const {
 }
 
 void TStrings::SaveToStream(TStream& Stream) const {
-    const std::string Bytes = StringToUtf8(Text());
+    const String T = Text();
+    // A text that starts with U+FEFF would read back as a byte order mark and lose it: a
+    // mark of its own comes first then.
+    const std::string Bytes = (!T.empty() && T[0] == u'\uFEFF' ? "\xEF\xBB\xBF" : "") + StringToUtf8(T);
     Stream.WriteBuffer(Bytes.data(), static_cast<int64_t>(Bytes.size()));
 }
 

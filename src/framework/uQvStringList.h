@@ -69,7 +69,8 @@ public:
     // the list as it was.
     void LoadFromFile(const String& FileName);
     void LoadFromStream(TStream& Stream);
-    // UTF-8 without a byte order mark, lines ending in LineBreak. The file is written beside
+    // UTF-8 without a byte order mark (unless the text itself starts with U+FEFF, which
+    // would read back as one), lines ending in LineBreak. The file is written beside
     // the old one and renamed over it, as TMemoryStream::SaveToFile does.
     void SaveToFile(const String& FileName) const;
     void SaveToStream(TStream& Stream) const;
