@@ -1,7 +1,11 @@
 #pragma once
 // Headless tests of the whole program, with the settings file in the test's own folder.
 
+#include "app/dmMain.h"
+#include "app/frmMain.h"
 #include "app/uProSettings.h"
+#include "app/uProgram.h"
+#include "framework/uQvApplication.h"
 #include "platform/uQvPaths.h"
 #include "support/qv_headless_fixture.h"
 
@@ -16,5 +20,26 @@ protected:
         ResetProSettingsForTests();
         SetTempPathForTests(u"");
         TQvHeadlessTest::TearDown();
+    }
+};
+
+// The program initialized and its main window shown, past its first-show fade.
+class TMainWindowTest : public TProgramTest {
+protected:
+    void SetUp() override {
+        TProgramTest::SetUp();
+        ProgramInitialization();
+        Application->CreateForm(MainDataModule);
+        Application->CreateForm(MainForm);
+        MainForm->Show();
+        Settle();
+    }
+    void TearDown() override {
+        ProgramFinalization();
+        TProgramTest::TearDown();
+    }
+    void Settle(int Ms = 60) {
+        Headless->Advance(Ms);
+        ProcessMessages();
     }
 };

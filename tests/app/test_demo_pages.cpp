@@ -26,24 +26,8 @@
 
 namespace {
 
-class DemoPages : public TProgramTest {
+class DemoPages : public TMainWindowTest {
 protected:
-    void SetUp() override {
-        TProgramTest::SetUp();
-        ProgramInitialization();
-        Application->CreateForm(MainDataModule);
-        Application->CreateForm(MainForm);
-        MainForm->Show();
-        Settle();
-    }
-    void TearDown() override {
-        ProgramFinalization();
-        TProgramTest::TearDown();
-    }
-    void Settle(int Ms = 60) {
-        Headless->Advance(Ms);
-        ProcessMessages();
-    }
     template <class T>
     T* Open(int ID) {
         NAVbarFrame->ClickNAVItemByID(ID);

@@ -28,21 +28,8 @@
 
 namespace {
 
-class MainBars : public TProgramTest {
+class MainBars : public TMainWindowTest {
 protected:
-    void SetUp() override {
-        TProgramTest::SetUp();
-        ProgramInitialization();
-        Application->CreateForm(MainDataModule);
-        Application->CreateForm(MainForm);
-        MainForm->Show();
-        Headless->Advance(60);
-        ProcessMessages();
-    }
-    void TearDown() override {
-        ProgramFinalization();
-        TProgramTest::TearDown();
-    }
     static void Restore() {
         SendMessage(MainForm->Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
         ProcessMessages();

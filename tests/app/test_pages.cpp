@@ -24,24 +24,11 @@
 
 namespace {
 
-class Pages : public TProgramTest {
+class Pages : public TMainWindowTest {
 protected:
     void SetUp() override {
-        TProgramTest::SetUp();
-        ProgramInitialization();
-        Application->CreateForm(MainDataModule);
-        Application->CreateForm(MainForm);
-        MainForm->Show();
-        Settle();
+        TMainWindowTest::SetUp();
         Tabs = MainForm->tbsTop;
-    }
-    void TearDown() override {
-        ProgramFinalization();
-        TProgramTest::TearDown();
-    }
-    void Settle(int Ms = 60) {
-        Headless->Advance(Ms);
-        ProcessMessages();
     }
     String TabText(int I) const { return Tabs->Items()->Items(I)->Text()->Text(); }
     int TabCount() const { return Tabs->Items()->Count(); }

@@ -28,15 +28,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class HomePage : public TProgramTest {
+class HomePage : public TMainWindowTest {
 protected:
     void SetUp() override {
-        TProgramTest::SetUp();
-        ProgramInitialization();
-        Application->CreateForm(MainDataModule);
-        Application->CreateForm(MainForm);
-        MainForm->Show();
-        Settle();
+        TMainWindowTest::SetUp();
         Home = static_cast<THomeSubBaseFrame*>(MainForm->HomePage());
     }
     void TearDown() override {
@@ -44,12 +39,7 @@ protected:
         // after this one.
         SkinLib().SetColorIndex(0);
         SkinLib().Apply();
-        ProgramFinalization();
-        TProgramTest::TearDown();
-    }
-    void Settle(int Ms = 60) {
-        Headless->Advance(Ms);
-        ProcessMessages();
+        TMainWindowTest::TearDown();
     }
     // The screen colour (0xRRGGBB) at a point of the chooser's grid.
     static uint32_t OnGrid(TSkinForm* F, TPoint P) {
