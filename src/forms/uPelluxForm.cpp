@@ -84,9 +84,9 @@ void TPelluxForm::Notification(TComponent* AComponent, TOperation Operation) {
 
 void TPelluxForm::SetFramWidth(int Value) {
     if (Value < 0) return;
-    FFramWidth = Value;
-    if (Value == 0) FFlatFrame = true;
     FRealFrameWidth = Value;
+    FFrameHidden = false;
+    if (Value == 0) FFlatFrame = true;
 }
 
 void TPelluxForm::SetTitlerColor(TColor Value) {
@@ -175,11 +175,11 @@ int TPelluxForm::ScaledTitle() const {
 }
 
 TQvNCMetrics TPelluxForm::Metrics() const {
-    return TQvNCMetrics{ScaledTitle(), FFramWidth};
+    return TQvNCMetrics{ScaledTitle(), FramWidth()};
 }
 
 void TPelluxForm::SyncFrame() {
-    FFramWidth = Zoomed() ? 0 : FRealFrameWidth;
+    ShowFrame(!Zoomed());
 }
 
 TQvBackgroundLook TPelluxForm::Look() const {
@@ -191,7 +191,7 @@ TQvBackgroundLook TPelluxForm::Look() const {
     L.ActiveGradient = FActiveGradient;
     L.GradientHeight = ScaleByDPI(F, FGradientHeight);
     L.Title = ScaledTitle();
-    L.Frame = FFramWidth;
+    L.Frame = FramWidth();
     L.FormWidth = F != nullptr ? F->Width() : 0;
     L.FormHeight = F != nullptr ? F->Height() : 0;
     MONITORINFO Mi;
@@ -289,7 +289,7 @@ void TPelluxForm::RebuildRegion() {
     FRgnSize = TSize{W.Width(), W.Height()};
     FRgnZoomed = IsZoomed(H) != FALSE;
     SetWindowRgn(H,
-                 CreateSkinRegion(SkinRegionShape(FRoundWindow, IsZoomed(H), FFramWidth, FFlatFrame),
+                 CreateSkinRegion(SkinRegionShape(FRoundWindow, IsZoomed(H), FramWidth(), FFlatFrame),
                                   W.Width(), W.Height()),
                  TRUE);
     const LONG_PTR Style = GetWindowLongPtr(H, GWL_STYLE);
@@ -333,11 +333,11 @@ void TPelluxForm::PaintNC() {
     Frame.Outer = SkinOuterFrameColor(FKeepFrameColor, FFrameColor);
     Frame.DoubleFrame = FDoubleFrame;
     Frame.RoundWindow = FRoundWindow;
-    Frame.Frame = FFramWidth;
+    Frame.Frame = FramWidth();
     TSurface32 S;
     const HDC Dc = GetWindowDC(H);
     auto Lines = [&](TQvFrameStrip Kind) {
-        if (!FFlatFrame && !Max && FFramWidth > 0) DrawSkinFrameLines(&S, Kind, Frame);
+        if (!FFlatFrame && !Max && FramWidth() > 0) DrawSkinFrameLines(&S, Kind, Frame);
     };
     const int T = ScaledTitle();
     if (T > 0 && S.SetSize(W, T)) {
@@ -365,7 +365,7 @@ void TPelluxForm::PaintNC() {
         }
         S.DrawTo(Dc, 0, 0);
     }
-    const int Fw = FFramWidth;
+    const int Fw = FramWidth();
     if (Fw > 0) {
         S.SetSize(Fw, Ht - Fw);
         FBackground.FillStrip(&S, 0, T, L);

@@ -91,7 +91,7 @@ public:
     void SetTitleHeight(int Value) { FTitleHeight = Value; }
     // Left, right and bottom frame in pixels, 0 while maximized. A negative value is
     // ignored; 0 also sets FlatFrame; every value set is also RealFrameWidth.
-    int FramWidth() const override { return FFramWidth; }
+    int FramWidth() const override { return FFrameHidden ? 0 : FRealFrameWidth; }
     void SetFramWidth(int Value);
     int HitTestWidth() const { return FHitTestWidth; }
     void SetHitTestWidth(int Value) { FHitTestWidth = Value; }
@@ -219,11 +219,14 @@ private:
     void FollowSkinRes();
     // The frame width for the window's state: none while maximized.
     void SyncFrame();
+    // Hides the frame for a maximized window, or shows the set width again.
+    void ShowFrame(bool Shown) { FFrameHidden = !Shown; }
 
     using D = TPelluxFormDefaults;
     int FTitleHeight = D::TitleHeight;
-    int FFramWidth = D::FrameWidth;
+    // The width set; FramWidth is 0 while the frame is hidden.
     int FRealFrameWidth = D::FrameWidth;
+    bool FFrameHidden = false;
     int FHitTestWidth = D::HitTestWidth;
     TColor FTitlerColor = D::TitlerColor;
     TColor FColor = D::Color;

@@ -216,10 +216,10 @@ void TPelluxForm::WMWindowPosChanging(TMessage& M) {
 void TPelluxForm::WMWindowPosChanged(TMessage& M) {
     const auto* Wp = reinterpret_cast<const WINDOWPOS*>(M.LParam);
     if (Zoomed() || Iconic()) {
-        if (Zoomed()) FFramWidth = 0;
+        if (Zoomed()) ShowFrame(false);
         if (FImageBorder != nullptr) FImageBorder->Hide();
     } else {
-        FFramWidth = FRealFrameWidth;
+        ShowFrame(true);
         if (FImageBorder != nullptr && Wp != nullptr) FImageBorder->MoveWithForm(Wp->x, Wp->y);
     }
     PassOn(M);
@@ -316,14 +316,14 @@ void TPelluxForm::WMSysCommand(TMessage& M) {
             if (Alive.Alive()) Minimizing();
             return;
         case SC_MAXIMIZE:
-            FFramWidth = 0;
+            ShowFrame(false);
             PassOn(M);
             if (Alive.Alive() && FImageBorder != nullptr) FImageBorder->ReAlign();
             return;
         case SC_RESTORE:
             PassOn(M);
             if (!Alive.Alive()) return;
-            if (FRealFrameWidth != 0 && !Iconic()) FFramWidth = FRealFrameWidth;
+            if (!Iconic()) ShowFrame(true);
             Restoring();
             if (Alive.Alive() && FImageBorder != nullptr) {
                 FImageBorder->ReAlign();
@@ -432,6 +432,6 @@ void TPelluxForm::CMShowingChanged(TMessage& M) {
     SetTimer(F->Handle(), SkinTimerShown, 30, nullptr);
     if (FOldWS == wsMaximized && IsZoomed(F->Handle())) {
         FOldWS = wsNormal;
-        FFramWidth = 0;
+        ShowFrame(false);
     }
 }
