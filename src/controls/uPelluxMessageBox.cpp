@@ -72,22 +72,8 @@ TQvResID MessageBoxIconImage(int Icon) {
 
 // ---- TPelluxMessageForm ---------------------------------------------------------------
 
-TPelluxMessageForm::TPelluxMessageForm(TComponent* AOwner, int X, int Y) : TForm(AOwner) {
-    SetKeyPreview(true);
-    SetBorderIcons({});
-    SetBorderStyle(bsDialog);
-    Font()->SetSize(9);
-    if (X < -9999) {
-        SetPosition(poScreenCenter);
-    } else {
-        SetLeft(X);
-        SetTop(Y);
-    }
-
-    FPelluxForm = new TPelluxForm(this);
-    FPelluxForm->SetTag(99999);
-    FPelluxForm->SetActiveGradient(false);
-    FPelluxForm->SetRoundWindow(false);
+TPelluxMessageForm::TPelluxMessageForm(TComponent* AOwner, int X, int Y) : TPelluxDialogForm(AOwner, X, Y) {
+    MakeParts();
     const TQvFormSkinRes* Shared = SharedFormSkinRes();
     FPelluxForm->SetColor(Shared->Color());
     FPelluxForm->SetCustomPicture(Shared->CustomPicture());
@@ -96,12 +82,9 @@ TPelluxMessageForm::TPelluxMessageForm(TComponent* AOwner, int X, int Y) : TForm
     FPelluxForm->SetStyle(Shared->Style());
     FPelluxForm->SetTitlerColor(Shared->TitlerColor());
     FPelluxForm->Options()->SetMinimizeToTaskbar(false);
-
-    FCloseNCButton = NewTipsCloseButton(this);
-
-    FCaption = new TPelluxNCLabel(this);
     FCaption->Font()->SetSize(9);
     FCaption->Font()->SetStyle({fsBold});
+    FMsg->SetAutoSize(false);
 
     FBottomPanel = new TPelluxPanel(this);
     FBottomPanel->SetAlign(alBottom);
@@ -114,10 +97,6 @@ TPelluxMessageForm::TPelluxMessageForm(TComponent* AOwner, int X, int Y) : TForm
         FBottomPanel->SetBorderSides({sdTop});
     }
     FBottomPanel->SetParent(this);
-
-    FMsg = new TPelluxLabel(this);
-    FMsg->SetAutoSize(false);
-    FMsg->SetParent(this);
     ApplyStyle();
 }
 
@@ -143,12 +122,6 @@ void TPelluxMessageForm::ApplyStyle() {
     FPelluxForm->SetGradientHeight(S->GradientHeight());
     FPelluxForm->SetStyle(S->Style());
     FPelluxForm->SetCustomPicture(S->CustomPicture());
-}
-
-void TPelluxMessageForm::Place(TControl* Cl, TWinControl* Parent, const TRect& R) {
-    Cl->ScaleForPPI(CurrentPPI());
-    Cl->SetBoundsRect(R);
-    Cl->SetParent(Parent);
 }
 
 void TPelluxMessageForm::Layout(const String& ACaption, const String& AText, int AIcon,

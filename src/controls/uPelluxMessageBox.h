@@ -10,7 +10,7 @@
 
 
 #include "controls/uPelluxMessageBoxStyle.h"
-#include "framework/uQvForms.h"
+#include "controls/uPelluxDialogForm.h"
 #include "skin/uPelluxResManager.h"
 
 class TPelluxButton;
@@ -29,15 +29,11 @@ TModalResult MessageBoxResult(TQvMsgButton Button);
 // The skin image of an icon code; empty for none (or an unknown code).
 TQvResID MessageBoxIconImage(int Icon);
 
-class TPelluxMessageForm : public TForm {
+class TPelluxMessageForm : public TPelluxDialogForm {
 public:
     // At (X, Y), or centred on the screen when X < -9999.
     TPelluxMessageForm(TComponent* AOwner, int X, int Y);
 
-    TPelluxForm* PelluxForm() const { return FPelluxForm; }
-    TPelluxSystemButton* CloseNCButton() const { return FCloseNCButton; }
-    TPelluxNCLabel* CaptionLabel() const { return FCaption; }
-    TPelluxLabel* Msg() const { return FMsg; }
     TPelluxPanel* BottomPanel() const { return FBottomPanel; }
     // Made by the layout: nullptr until then, or when not asked for.
     TPelluxPanel* IconPanel() const { return FIcon; }
@@ -57,14 +53,7 @@ protected:
 
 private:
     void ApplyStyle();
-    // Cl: the control, its sizes and font for 96 dpi; it takes the window's dpi before it
-    // is placed at R (window pixels), so the parent does not scale it again.
-    void Place(TControl* Cl, TWinControl* Parent, const TRect& R);
 
-    TPelluxForm* FPelluxForm = nullptr;
-    TPelluxSystemButton* FCloseNCButton = nullptr;
-    TPelluxNCLabel* FCaption = nullptr;
-    TPelluxLabel* FMsg = nullptr;
     TPelluxPanel* FBottomPanel = nullptr;
     TPelluxPanel* FIcon = nullptr;
     TPelluxCheckBox* FCheckBox = nullptr;

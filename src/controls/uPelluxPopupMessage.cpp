@@ -55,18 +55,8 @@ constexpr uint64_t SkinSettleMs = 50;
 }  // namespace
 
 TPelluxPopupForm::TPelluxPopupForm(TComponent* AOwner, int X, int Y, int AClosePause, bool ActiveAnimate)
-    : TForm(AOwner), FClosePause(AClosePause), FActiveAnimate(ActiveAnimate) {
-    SetKeyPreview(true);
-    SetBorderIcons({});
-    SetBorderStyle(bsDialog);
-    Font()->SetSize(9);
+    : TPelluxDialogForm(AOwner, X, Y), FClosePause(AClosePause), FActiveAnimate(ActiveAnimate) {
     SetFormStyle(fsStayOnTop);
-    if (X >= -9999) {
-        SetLeft(X);
-        SetTop(Y);
-    } else {
-        SetPosition(poScreenCenter);
-    }
     // Before any control is inside: each one made later takes this dpi as it is placed.
     if (HighDPIEnabled) ScaleForPPI(MessageWindowPPI());
     if (FActiveAnimate) {
@@ -83,18 +73,10 @@ TPelluxPopupForm::TPelluxPopupForm(TComponent* AOwner, int X, int Y, int ACloseP
     FPopupTime = GetTickCount64();
     FMadeAt = FPopupTime;
 
-    FPelluxForm = new TPelluxForm(this);
-    FPelluxForm->SetTag(99999);
-    FPelluxForm->SetActiveGradient(false);
-    FPelluxForm->SetRoundWindow(false);
+    MakeParts();
     FPelluxForm->SetDoubleFrame(false);
     FPelluxForm->SetEraseBackGround(true);
     FPelluxForm->SetTitleHeight(27);
-
-    FCloseNCButton = NewTipsCloseButton(this);
-    FCaption = new TPelluxNCLabel(this);
-    FMsg = new TPelluxLabel(this);
-    FMsg->SetParent(this);
     HearHover(FMsg);
 
     OnClose = [this](TObject*, TCloseAction& Action) {
@@ -137,9 +119,7 @@ void TPelluxPopupForm::WndProc(TMessage& Message) {
 }
 
 void TPelluxPopupForm::Place(TControl* C, const TRect& R) {
-    C->ScaleForPPI(CurrentPPI());
-    C->SetBoundsRect(R);
-    C->SetParent(this);
+    TPelluxDialogForm::Place(C, this, R);
     HearHover(C);
 }
 

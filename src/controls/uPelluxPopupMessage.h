@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "framework/uQvForms.h"
+#include "controls/uPelluxDialogForm.h"
 #include "framework/uQvGraphics.h"
 #include "skin/uPngPictures.h"
 
@@ -53,7 +53,7 @@ private:
     std::unique_ptr<TPngPictures> FPictures;
 };
 
-class TPelluxPopupForm : public TForm {
+class TPelluxPopupForm : public TPelluxDialogForm {
 public:
     // At (X, Y), or centred on the screen when X < -9999; AClosePause 0 stays until closed
     // (or hovered and left). The window is made for the dpi of the message windows.
@@ -72,10 +72,6 @@ public:
     // The opacity the fade has reached.
     BYTE Alpha() const { return FAlpha; }
 
-    TPelluxForm* PelluxForm() const { return FPelluxForm; }
-    TPelluxSystemButton* CloseNCButton() const { return FCloseNCButton; }
-    TPelluxNCLabel* CaptionLabel() const { return FCaption; }
-    TPelluxLabel* Msg() const { return FMsg; }
     // Made by the component when there is an icon or a button; nullptr otherwise.
     TPelluxPanel* IconPanel() const { return FIcon; }
     TPelluxButton* MsgButton() const { return FButton; }
@@ -110,10 +106,6 @@ private:
     bool FActiveAnimate;
     bool FHeld = false;
     BYTE FAlpha = 0;
-    TPelluxSystemButton* FCloseNCButton = nullptr;
-    TPelluxForm* FPelluxForm = nullptr;
-    TPelluxNCLabel* FCaption = nullptr;
-    TPelluxLabel* FMsg = nullptr;
     TPelluxPanel* FIcon = nullptr;
     TPelluxButton* FButton = nullptr;
     TPelluxPopupMessage* FSource = nullptr;
