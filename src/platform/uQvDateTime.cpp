@@ -438,127 +438,160 @@ bool TryStrToDateTime(std::u16string_view S, TDateTime& Value) {
     return true;
 }
 
-bool TryStrToDateTime(std::u16string_view S, std::u16string_view P, TDateTime& Value) {
+namespace {
+
+// Reads a text by the fields of a date-time pattern (y, m, d, h, n, s, z, am/pm, quoted
+// literals, blanks); what the pattern leaves out keeps its default.
+struct TPatternReader {
+    std::u16string_view S, P;
+    size_t I = 0, K = 0;
     int Y = -1, Mo = -1, D = -1, H = 0, Mi = 0, Sec = 0, Ms = 0;
     int AmPm = -1;  // 0 am, 1 pm
     size_t YearDigits = 4;
+    // An "m" right after the hour is the minutes.
     bool AfterHour = false;
-    size_t I = 0, K = 0;
+
+    bool Read();
+    bool Result(TDateTime& Value) const;
+
+private:
+    bool Literal(char16_t Quote);
+    bool Blanks();
+    // The length of the am/pm marker the pattern has at K; 0 for none.
+    size_t AmPmMarker() const;
+    bool AmPmField(size_t Marker);
+    bool Field(char16_t C, size_t N);
+    bool MatchName(const char16_t* const* Names, int Count, int& Index);
+};
+
+bool TPatternReader::Read() {
     SkipBlanks(S, I);
-    auto MatchName = [&](const char16_t* const* Names, int Count, int& Index) {
-        int Best = -1;
-        size_t BestLen = 0;
-        for (int J = 0; J < Count; ++J) {
-            const std::u16string_view Name = Names[J];
-            if (Name.size() > BestLen && StartsWithText(S, I, Name)) {
-                Best = J;
-                BestLen = Name.size();
-            }
-        }
-        if (Best < 0) return false;
-        Index = Best;
-        I += BestLen;
-        return true;
-    };
     while (K < P.size()) {
         const char16_t C = P[K];
-        if (C == u'\'' || C == u'"') {
-            const size_t End = P.find(C, K + 1);
-            const std::u16string_view Lit = P.substr(K + 1, (End == std::u16string_view::npos ? P.size() : End) - K - 1);
-            if (S.substr(I, Lit.size()) != Lit) return false;
-            I += Lit.size();
-            K = End == std::u16string_view::npos ? P.size() : End + 1;
-            continue;
-        }
-        if (IsBlank(C)) {
-            // Blanks in the pattern match any run of blanks.
-            if (I >= S.size() || !IsBlank(S[I])) return false;
-            SkipBlanks(S, I);
-            ++K;
-            continue;
-        }
-        const size_t N = RunLength(P, K);
-        const size_t Start = I;
-        int Index;
-        switch (AsciiUpper(C)) {
-            case u'Y':
-                if (!ReadNumber(S, I, N <= 2 ? 2 : 4, Y)) return false;
-                YearDigits = I - Start;
-                AfterHour = false;
-                break;
-            case u'M':
-                if (AfterHour) {
-                    if (!ReadNumber(S, I, 2, Mi)) return false;
-                } else if (N <= 2) {
-                    if (!ReadNumber(S, I, 2, Mo)) return false;
-                } else {
-                    if (!MatchName(N == 3 ? ShortMonthNames : LongMonthNames, 12, Index)) return false;
-                    Mo = Index + 1;
-                }
-                AfterHour = false;
-                break;
-            case u'D':
-                if (N <= 2) {
-                    if (!ReadNumber(S, I, 2, D)) return false;
-                } else if (N <= 4) {
-                    if (!MatchName(N == 3 ? ShortDayNames : LongDayNames, 7, Index)) return false;
-                } else {
-                    return false;
-                }
-                AfterHour = false;
-                break;
-            case u'H':
-                if (!ReadNumber(S, I, 2, H)) return false;
-                AfterHour = true;
-                break;
-            case u'N':
-                if (!ReadNumber(S, I, 2, Mi)) return false;
-                AfterHour = false;
-                break;
-            case u'S':
-                if (!ReadNumber(S, I, 2, Sec)) return false;
-                AfterHour = false;
-                break;
-            case u'Z':
-                if (!ReadNumber(S, I, 3, Ms)) return false;
-                AfterHour = false;
-                break;
-            case u'A': {
-                size_t Skip = 0;
-                if (StartsWithText(P, K, u"am/pm")) Skip = 5;
-                if (!Skip && StartsWithText(P, K, u"a/p")) Skip = 3;
-                if (!Skip && StartsWithText(P, K, u"ampm")) Skip = 4;
-                if (Skip) {
-                    if (StartsWithText(S, I, u"am") || StartsWithText(S, I, TimeAMString)) {
-                        AmPm = 0;
-                    } else if (StartsWithText(S, I, u"pm") || StartsWithText(S, I, TimePMString)) {
-                        AmPm = 1;
-                    } else if (Skip == 3 && (StartsWithText(S, I, u"a") || StartsWithText(S, I, u"p"))) {
-                        AmPm = AsciiUpper(S[I]) == u'P';
-                        I += 1;
-                        K += Skip;
-                        continue;
-                    } else {
-                        return false;
-                    }
-                    I += 2;
-                    K += Skip;
-                    continue;
-                }
-                [[fallthrough]];
-            }
-            default:
-                if (S.substr(I, N) != P.substr(K, N)) return false;
-                I += N;
-                break;
-        }
-        K += N;
+        bool Ok;
+        if (C == u'\'' || C == u'"')
+            Ok = Literal(C);
+        else if (IsBlank(C))
+            Ok = Blanks();
+        else if (const size_t Marker = AsciiUpper(C) == u'A' ? AmPmMarker() : 0)
+            Ok = AmPmField(Marker);
+        else
+            Ok = Field(C, RunLength(P, K));
+        if (!Ok) return false;
     }
     SkipBlanks(S, I);
-    if (I != S.size()) return false;
+    return I == S.size();
+}
+
+bool TPatternReader::Literal(char16_t Quote) {
+    const size_t End = P.find(Quote, K + 1);
+    const std::u16string_view Lit = P.substr(K + 1, (End == std::u16string_view::npos ? P.size() : End) - K - 1);
+    if (S.substr(I, Lit.size()) != Lit) return false;
+    I += Lit.size();
+    K = End == std::u16string_view::npos ? P.size() : End + 1;
+    return true;
+}
+
+bool TPatternReader::Blanks() {
+    // Blanks in the pattern match any run of blanks.
+    if (I >= S.size() || !IsBlank(S[I])) return false;
+    SkipBlanks(S, I);
+    ++K;
+    return true;
+}
+
+size_t TPatternReader::AmPmMarker() const {
+    if (StartsWithText(P, K, u"am/pm")) return 5;
+    if (StartsWithText(P, K, u"a/p")) return 3;
+    if (StartsWithText(P, K, u"ampm")) return 4;
+    return 0;
+}
+
+bool TPatternReader::AmPmField(size_t Marker) {
+    K += Marker;
+    if (StartsWithText(S, I, u"am") || StartsWithText(S, I, TimeAMString)) {
+        AmPm = 0;
+    } else if (StartsWithText(S, I, u"pm") || StartsWithText(S, I, TimePMString)) {
+        AmPm = 1;
+    } else if (Marker == 3 && (StartsWithText(S, I, u"a") || StartsWithText(S, I, u"p"))) {
+        AmPm = AsciiUpper(S[I]) == u'P';
+        I += 1;
+        return true;
+    } else {
+        return false;
+    }
+    I += 2;
+    return true;
+}
+
+bool TPatternReader::MatchName(const char16_t* const* Names, int Count, int& Index) {
+    int Best = -1;
+    size_t BestLen = 0;
+    for (int J = 0; J < Count; ++J) {
+        const std::u16string_view Name = Names[J];
+        if (Name.size() > BestLen && StartsWithText(S, I, Name)) {
+            Best = J;
+            BestLen = Name.size();
+        }
+    }
+    if (Best < 0) return false;
+    Index = Best;
+    I += BestLen;
+    return true;
+}
+
+bool TPatternReader::Field(char16_t C, size_t N) {
+    const size_t Start = I;
+    const bool Hour = AsciiUpper(C) == u'H';
+    int Index;
+    switch (AsciiUpper(C)) {
+        case u'Y':
+            if (!ReadNumber(S, I, N <= 2 ? 2 : 4, Y)) return false;
+            YearDigits = I - Start;
+            break;
+        case u'M':
+            if (AfterHour) {
+                if (!ReadNumber(S, I, 2, Mi)) return false;
+            } else if (N <= 2) {
+                if (!ReadNumber(S, I, 2, Mo)) return false;
+            } else {
+                if (!MatchName(N == 3 ? ShortMonthNames : LongMonthNames, 12, Index)) return false;
+                Mo = Index + 1;
+            }
+            break;
+        case u'D':
+            if (N > 4) return false;
+            if (N <= 2 ? !ReadNumber(S, I, 2, D) : !MatchName(N == 3 ? ShortDayNames : LongDayNames, 7, Index))
+                return false;
+            break;
+        case u'H':
+            if (!ReadNumber(S, I, 2, H)) return false;
+            break;
+        case u'N':
+            if (!ReadNumber(S, I, 2, Mi)) return false;
+            break;
+        case u'S':
+            if (!ReadNumber(S, I, 2, Sec)) return false;
+            break;
+        case u'Z':
+            if (!ReadNumber(S, I, 3, Ms)) return false;
+            break;
+        default:
+            if (S.substr(I, N) != P.substr(K, N)) return false;
+            I += N;
+            K += N;
+            return true;
+    }
+    AfterHour = Hour;
+    K += N;
+    return true;
+}
+
+bool TPatternReader::Result(TDateTime& Value) const {
+    int Hour = H;
     if (AmPm >= 0) {
-        if (H < 1 || H > 12) return false;
-        H = H % 12 + (AmPm == 1 ? 12 : 0);
+        if (Hour < 1 || Hour > 12) return false;
+        Hour = Hour % 12 + (AmPm == 1 ? 12 : 0);
     }
     TDateTime Date = 0, Time = 0;
     if (Y >= 0 || Mo >= 0 || D >= 0) {
@@ -567,7 +600,14 @@ bool TryStrToDateTime(std::u16string_view S, std::u16string_view P, TDateTime& V
         if (!TryEncodeDate(Y >= 0 ? ExpandYear(Y, YearDigits) : NowY, Mo >= 0 ? Mo : 1, D >= 0 ? D : 1, Date))
             return false;
     }
-    if (!TryEncodeTime(H, Mi, Sec, Ms, Time)) return false;
+    if (!TryEncodeTime(Hour, Mi, Sec, Ms, Time)) return false;
     Value = Date >= 0 ? Date + Time : Date - Time;
     return true;
+}
+
+}  // namespace
+
+bool TryStrToDateTime(std::u16string_view S, std::u16string_view P, TDateTime& Value) {
+    TPatternReader Reader{S, P};
+    return Reader.Read() && Reader.Result(Value);
 }

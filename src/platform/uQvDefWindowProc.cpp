@@ -86,6 +86,89 @@ void SizeMessages(HWND H, const WINDOWPOS* Wp) {
     }
 }
 
+void NCButtonDown(TQvWnd* W, int Hit, LPARAM LParam) {
+    const HWND H = W->Handle;
+    W->ClosePressed = Hit == HTCLOSE;
+    if (Hit == HTCAPTION) {
+        if (W->Parent == nullptr && GetActiveWindow() != H && !(W->ExStyle & WS_EX_NOACTIVATE)) SetActiveWindow(H);
+        QvSend(H, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, LParam);
+    } else if (Hit >= HTLEFT && Hit <= HTBOTTOMRIGHT) {
+        QvSend(H, WM_SYSCOMMAND, SC_SIZE + static_cast<WPARAM>(Hit - (HTLEFT - WMSZ_LEFT)), LParam);
+    }
+}
+
+void SysCommand(HWND H, WPARAM WParam) {
+    switch (WParam & 0xFFF0) {
+        case SC_MOVE:
+        case SC_SIZE: QvMoveSizeLoop(H, WParam); break;
+        case SC_MINIMIZE: ShowWindow(H, SW_MINIMIZE); break;
+        case SC_MAXIMIZE: ShowWindow(H, SW_SHOWMAXIMIZED); break;
+        case SC_RESTORE: ShowWindow(H, SW_RESTORE); break;
+        case SC_CLOSE: QvSend(H, WM_CLOSE, 0, 0); break;
+        default: break;  // no system menu exists, so SC_KEYMENU does nothing
+    }
+}
+
+LRESULT GetText(const String& Text, LPWSTR Buffer, WPARAM Capacity) {
+    if (Buffer == nullptr || Capacity == 0) return 0;
+    size_t N = std::min<size_t>(Text.size(), Capacity - 1);
+    // A cut never leaves half of a surrogate pair behind.
+    if (N > 0 && N < Text.size() && Text[N - 1] >= 0xD800 && Text[N - 1] <= 0xDBFF) --N;
+    std::copy_n(Text.data(), N, Buffer);
+    Buffer[N] = 0;
+    return static_cast<LRESULT>(N);
+}
+
+// A sizable top-level window keeps within its tracking sizes.
+void KeepTrackSize(const TQvWnd* W, WINDOWPOS* Wp) {
+    if (Wp == nullptr || (Wp->flags & SWP_NOSIZE) || W->Parent != nullptr || W->MessageOnly ||
+        !(W->Style & WS_THICKFRAME) || (W->Style & WS_MINIMIZE))
+        return;
+    const MINMAXINFO Mm = QvGetMinMaxInfo(W->Handle);
+    Wp->cx = std::clamp(Wp->cx, Mm.ptMinTrackSize.X, std::max(Mm.ptMinTrackSize.X, Mm.ptMaxTrackSize.X));
+    Wp->cy = std::clamp(Wp->cy, Mm.ptMinTrackSize.Y, std::max(Mm.ptMinTrackSize.Y, Mm.ptMaxTrackSize.Y));
+}
+
+LRESULT SetCursorMessage(HWND H, HWND Parent, WPARAM WParam, LPARAM LParam) {
+    if (Parent != nullptr && QvSend(Parent, WM_SETCURSOR, WParam, LParam)) return TRUE;
+    const int Hit = static_cast<SHORT>(LOWORD(static_cast<uintptr_t>(LParam)));
+    if (Hit == HTERROR) return FALSE;
+    if (Hit == HTCLIENT) {
+        // A parent asked for a child's client area leaves it to the child's class.
+        if (reinterpret_cast<HWND>(WParam) != H) return FALSE;
+        TQvWnd* Now = QvWnd(H);
+        if (Now == nullptr || Now->Class->Cursor == nullptr) return FALSE;
+        SetCursor(Now->Class->Cursor);
+        return TRUE;
+    }
+    SetCursor(CursorForHit(Hit));
+    return TRUE;
+}
+
+LRESULT EraseBackground(const TQvWnd* W, HDC Dc) {
+    // Class brushes below 32 are system colour indexes plus one.
+    const auto Brush = reinterpret_cast<uintptr_t>(W->Class->Background);
+    if (Brush == 0 || Dc == nullptr) return 0;
+    const RECT R = Rect(0, 0, W->Client.Width(), W->Client.Height());
+    if (Brush <= 31)
+        QvFillSysColor(Dc, R, static_cast<int>(Brush) - 1);
+    else
+        FillRect(Dc, &R, W->Class->Background);
+    return 1;
+}
+
+// Alt+F4 closes the top-level window; Shift+F10 and the menu key ask for the context menu
+// at no particular point.
+void KeyMessage(const TQvWnd* W, UINT Msg, WPARAM WParam, LPARAM LParam) {
+    const HWND H = W->Handle;
+    if (Msg == WM_SYSKEYDOWN && WParam == VK_F4 && (LParam & KF_ALTDOWN_BIT)) {
+        QvSend(QvTopLevel(const_cast<TQvWnd*>(W))->Handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+        return;
+    }
+    const bool Menu = Msg == WM_KEYUP ? WParam == VK_APPS : WParam == VK_F10 && GetKeyState(VK_SHIFT) < 0;
+    if (Menu) QvSend(H, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(H), -1);
+}
+
 }  // namespace
 
 LRESULT DefWindowProc(HWND H, UINT Msg, WPARAM WParam, LPARAM LParam) {
@@ -105,17 +188,7 @@ LRESULT DefWindowProc(HWND H, UINT Msg, WPARAM WParam, LPARAM LParam) {
         }
         case WM_NCHITTEST:
             return QvFrameHitTest(QvScreenRect(W), POINT{GET_X_LPARAM(LParam), GET_Y_LPARAM(LParam)}, W->Style, MetricsOf(W));
-        case WM_NCLBUTTONDOWN: {
-            const int Hit = static_cast<int>(WParam);
-            W->ClosePressed = Hit == HTCLOSE;
-            if (Hit == HTCAPTION) {
-                if (Parent == nullptr && GetActiveWindow() != H && !(W->ExStyle & WS_EX_NOACTIVATE)) SetActiveWindow(H);
-                QvSend(H, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, LParam);
-            } else if (Hit >= HTLEFT && Hit <= HTBOTTOMRIGHT) {
-                QvSend(H, WM_SYSCOMMAND, SC_SIZE + static_cast<WPARAM>(Hit - (HTLEFT - WMSZ_LEFT)), LParam);
-            }
-            return 0;
-        }
+        case WM_NCLBUTTONDOWN: NCButtonDown(W, static_cast<int>(WParam), LParam); return 0;
         case WM_NCLBUTTONUP: {
             const bool Close = W->ClosePressed && static_cast<int>(WParam) == HTCLOSE;
             W->ClosePressed = false;
@@ -126,44 +199,18 @@ LRESULT DefWindowProc(HWND H, UINT Msg, WPARAM WParam, LPARAM LParam) {
             if (static_cast<int>(WParam) == HTCAPTION && (W->Style & WS_MAXIMIZEBOX) && Parent == nullptr)
                 QvSend(H, WM_SYSCOMMAND, IsZoomed(H) ? SC_RESTORE : SC_MAXIMIZE, LParam);
             return 0;
-        case WM_SYSCOMMAND:
-            switch (WParam & 0xFFF0) {
-                case SC_MOVE:
-                case SC_SIZE: QvMoveSizeLoop(H, WParam); break;
-                case SC_MINIMIZE: ShowWindow(H, SW_MINIMIZE); break;
-                case SC_MAXIMIZE: ShowWindow(H, SW_SHOWMAXIMIZED); break;
-                case SC_RESTORE: ShowWindow(H, SW_RESTORE); break;
-                case SC_CLOSE: QvSend(H, WM_CLOSE, 0, 0); break;
-                default: break;  // no system menu exists, so SC_KEYMENU does nothing
-            }
-            return 0;
+        case WM_SYSCOMMAND: SysCommand(H, WParam); return 0;
         case WM_CLOSE: DestroyWindow(H); return 0;
         case WM_SETTEXT:
             W->Text = LParam ? String(reinterpret_cast<LPCWSTR>(LParam)) : String();
             // The caption shows the new text at once.
             if ((W->Style & WS_CAPTION) == WS_CAPTION) QvPaintPlainFrame(H, GetActiveWindow() == QvTopLevel(W)->Handle);
             return TRUE;
-        case WM_GETTEXT: {
-            auto* Buffer = reinterpret_cast<LPWSTR>(LParam);
-            if (Buffer == nullptr || WParam == 0) return 0;
-            size_t N = std::min<size_t>(W->Text.size(), WParam - 1);
-            // A cut never leaves half of a surrogate pair behind.
-            if (N > 0 && N < W->Text.size() && W->Text[N - 1] >= 0xD800 && W->Text[N - 1] <= 0xDBFF) --N;
-            std::copy_n(W->Text.data(), N, Buffer);
-            Buffer[N] = 0;
-            return static_cast<LRESULT>(N);
-        }
+        case WM_GETTEXT: return GetText(W->Text, reinterpret_cast<LPWSTR>(LParam), WParam);
         case WM_GETTEXTLENGTH: return static_cast<LRESULT>(W->Text.size());
-        case WM_WINDOWPOSCHANGING: {
-            auto* Wp = reinterpret_cast<WINDOWPOS*>(LParam);
-            if (Wp != nullptr && !(Wp->flags & SWP_NOSIZE) && Parent == nullptr && !W->MessageOnly &&
-                (W->Style & WS_THICKFRAME) && !(W->Style & WS_MINIMIZE)) {
-                const MINMAXINFO Mm = QvGetMinMaxInfo(H);
-                Wp->cx = std::clamp(Wp->cx, Mm.ptMinTrackSize.X, std::max(Mm.ptMinTrackSize.X, Mm.ptMaxTrackSize.X));
-                Wp->cy = std::clamp(Wp->cy, Mm.ptMinTrackSize.Y, std::max(Mm.ptMinTrackSize.Y, Mm.ptMaxTrackSize.Y));
-            }
+        case WM_WINDOWPOSCHANGING:
+            KeepTrackSize(W, reinterpret_cast<WINDOWPOS*>(LParam));
             return 0;
-        }
         case WM_WINDOWPOSCHANGED:
             if (LParam != 0) SizeMessages(H, reinterpret_cast<const WINDOWPOS*>(LParam));
             return 0;
@@ -171,39 +218,14 @@ LRESULT DefWindowProc(HWND H, UINT Msg, WPARAM WParam, LPARAM LParam) {
             if (Parent != nullptr)
                 if (LRESULT R = QvSend(Parent, WM_MOUSEACTIVATE, WParam, LParam)) return R;
             return MA_ACTIVATE;
-        case WM_SETCURSOR: {
-            if (Parent != nullptr && QvSend(Parent, WM_SETCURSOR, WParam, LParam)) return TRUE;
-            const int Hit = static_cast<SHORT>(LOWORD(static_cast<uintptr_t>(LParam)));
-            if (Hit == HTERROR) return FALSE;
-            if (Hit == HTCLIENT) {
-                // A parent asked for a child's client area leaves it to the child's class.
-                if (reinterpret_cast<HWND>(WParam) != H) return FALSE;
-                TQvWnd* Now = QvWnd(H);
-                if (Now == nullptr || Now->Class->Cursor == nullptr) return FALSE;
-                SetCursor(Now->Class->Cursor);
-                return TRUE;
-            }
-            SetCursor(CursorForHit(Hit));
-            return TRUE;
-        }
+        case WM_SETCURSOR: return SetCursorMessage(H, Parent, WParam, LParam);
         case WM_NCACTIVATE:
             QvPaintPlainFrame(H, WParam != 0);
             return TRUE;
         case WM_NCPAINT:
             QvPaintPlainFrame(H, GetActiveWindow() == QvTopLevel(W)->Handle, reinterpret_cast<HRGN>(WParam));
             return 0;
-        case WM_ERASEBKGND: {
-            // Class brushes below 32 are system colour indexes plus one.
-            const auto Brush = reinterpret_cast<uintptr_t>(W->Class->Background);
-            const HDC Dc = reinterpret_cast<HDC>(WParam);
-            if (Brush == 0 || Dc == nullptr) return 0;
-            const RECT R = Rect(0, 0, W->Client.Width(), W->Client.Height());
-            if (Brush <= 31)
-                QvFillSysColor(Dc, R, static_cast<int>(Brush) - 1);
-            else
-                FillRect(Dc, &R, W->Class->Background);
-            return 1;
-        }
+        case WM_ERASEBKGND: return EraseBackground(W, reinterpret_cast<HDC>(WParam));
         case WM_PAINT:
             if (WParam == 0) {
                 PAINTSTRUCT Ps;
@@ -234,18 +256,8 @@ LRESULT DefWindowProc(HWND H, UINT Msg, WPARAM WParam, LPARAM LParam) {
             if (GetCapture() == H) ReleaseCapture();
             return 0;
         case WM_SYSKEYDOWN:
-            if (WParam == VK_F4 && (LParam & KF_ALTDOWN_BIT)) {
-                QvSend(QvTopLevel(W)->Handle, WM_SYSCOMMAND, SC_CLOSE, 0);
-                return 0;
-            }
-            [[fallthrough]];
         case WM_KEYDOWN:
-            // Shift+F10 asks for the context menu at no particular point.
-            if (WParam == VK_F10 && GetKeyState(VK_SHIFT) < 0) QvSend(H, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(H), -1);
-            return 0;
-        case WM_KEYUP:
-            if (WParam == VK_APPS) QvSend(H, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(H), -1);
-            return 0;
+        case WM_KEYUP: KeyMessage(W, Msg, WParam, LParam); return 0;
         default: return 0;
     }
 }
