@@ -9,6 +9,7 @@
 #include "controls/uPelluxComboBox.h"
 #include "controls/uPelluxCountBar.h"
 #include "controls/uPelluxLabel.h"
+#include "controls/uPelluxPanel.h"
 #include "controls/uPelluxScrollBar.h"
 #include "controls/uPelluxSearchEdit.h"
 #include "controls/uPelluxToolbar.h"
@@ -238,6 +239,12 @@ void TSubBaseFrame1::CreateTable() {
                       .Include(hoHotTrack)
                       .Include(hoHeaderClickAutoSort));
     tree1->SetVScrollBar(sb1);
+    // The rule that closes the table below its last row in view.
+    pnlRule = Make<TPelluxPanel>(this, Bounds(Side, TableTop, 600, 1));
+    pnlRule->SetName(u"pnlRule");
+    pnlRule->SetAlpha(255);
+    pnlRule->SetColor(HeaderLine);
+    pnlRule->SetBorderSides({});
 
     tree1->OnFreeNode = [this](TObject*, PQvNode Node) { Row(Node)->~TEmployeeRow(); };
     tree1->OnGetText = [this](TObject*, PQvNode Node, int Column, TQvTextType, String& Text) {
@@ -315,6 +322,7 @@ void TSubBaseFrame1::Resize() {
     const int TableBottom = std::max(S(TableTop), Height() - S(FooterHeight));
     sb1->SetBounds(Right - sb1->Width(), S(TableTop), sb1->Width(), TableBottom - S(TableTop));
     tree1->SetBounds(S(Side), S(TableTop), std::max(0, sb1->Left() - S(Side)), TableBottom - S(TableTop));
+    pnlRule->SetBounds(S(Side), TableBottom, std::max(0, Right - S(Side)), 1);
     const int FooterMiddle = TableBottom + (Height() - TableBottom) / 2;
     lblCount->SetBounds(S(Side), FooterMiddle - lblCount->Height() / 2, lblCount->Width(), lblCount->Height());
     cntPages->SetBounds(Right - cntPages->Width(), FooterMiddle - cntPages->Height() / 2, cntPages->Width(),

@@ -18,6 +18,7 @@ class TPelluxColorButton;
 class TPelluxComboBox;
 class TPelluxCountBar;
 class TPelluxLabel;
+class TPelluxPanel;
 class TPelluxScrollBar;
 class TPelluxSearchEdit;
 class TPelluxStringTree;
@@ -50,6 +51,7 @@ public:
     TPelluxCheckBox* chk2 = nullptr;
     TPelluxStringTree* tree1 = nullptr;
     TPelluxScrollBar* sb1 = nullptr;
+    TPelluxPanel* pnlRule = nullptr;
     TPelluxLabel* lblCount = nullptr;
     TPelluxCountBar* cntPages = nullptr;
 

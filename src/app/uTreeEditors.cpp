@@ -27,8 +27,9 @@ bool TTreeEditorsEditLink::PrepareEdit(TQvBaseTree* Tree, PQvNode Node, int Colu
         E = NewEditor(*Tree->GetNodeData<TEmployeeRow>(Node));
         if (E == nullptr) return true;
         E->SetVisible(false);
-        E->SetFont(Tree->Font());
         E->SetParent(Tree);
+        // After the parent, which would scale a font given before it once more.
+        E->SetFont(Tree->Font());
     } catch (const std::exception&) {
         delete E;
         return false;

@@ -39,28 +39,35 @@ void OpenPage(int ID, std::function<void()> Then = nullptr) {
     Headless->Step(std::move(Then));
 }
 
-// A click at a point of Control's client area, dispatched at once.
+// A click at a point of Control's client area, each step dispatched at once; the clock
+// moves on first, so that no two clicks make a double click.
 void ClickAt(TControl* Control, TPoint P) {
+    Headless->Advance(600);
     const TPoint S = Control->ClientToScreen(P);
     QvInputMouseMove(POINT{S.X, S.Y});
+    Application->ProcessMessages();
     QvInputMouseButton(TQvButton::Left, true);
+    Application->ProcessMessages();
     QvInputMouseButton(TQvButton::Left, false);
     Application->ProcessMessages();
 }
 
+// Once per page: sorted by salary, "激活单击记录可以修改内容" checked, two rows checked; every
+// time: the second row's age opened in its spin edit.
 void SortCheckAndEdit() {
     auto* Page = dynamic_cast<TSubBaseFrame1*>(MainForm->PageOf(1000));
     if (Page == nullptr) return;
     TPelluxStringTree* Tree = Page->tree1;
-    // The salary header (above the rows, at a negative y), then "激活单击记录可以修改内容".
-    const TRect Salary = Tree->GetDisplayRect(Tree->GetFirst(), 6, false);
-    ClickAt(Tree, TPoint{(Salary.Left + Salary.Right) / 2, -Tree->Header()->Height() / 2});
-    ClickAt(Page->chk2, TPoint{8, Page->chk2->Height() / 2});
-    // Two rows checked, and the second one's age opened in its spin edit.
     PQvNode Second = Tree->GetNext(Tree->GetFirst());
-    for (PQvNode N : {Second, Tree->GetNext(Second)}) {
-        const TRect Check = Tree->GetDisplayRect(N, 0, false);
-        ClickAt(Tree, TPoint{Check.Left + 16, (Check.Top + Check.Bottom) / 2});
+    if (!Page->chk2->Checked()) {
+        // The salary header lies above the rows, at a negative y.
+        const TRect Salary = Tree->GetDisplayRect(Tree->GetFirst(), 6, false);
+        ClickAt(Tree, TPoint{(Salary.Left + Salary.Right) / 2, -Tree->Header()->Height() / 2});
+        ClickAt(Page->chk2, TPoint{8, Page->chk2->Height() / 2});
+        for (PQvNode N : {Second, Tree->GetNext(Second)}) {
+            const TRect Check = Tree->GetDisplayRect(N, 0, false);
+            ClickAt(Tree, TPoint{Check.Left + 16, (Check.Top + Check.Bottom) / 2});
+        }
     }
     const TRect Age = Tree->GetDisplayRect(Second, 4, false);
     ClickAt(Tree, TPoint{Age.Left + 20, (Age.Top + Age.Bottom) / 2});
