@@ -62,8 +62,8 @@ struct TColumnDef {
     const char16_t* Caption;
     int Width;
 };
-const TColumnDef Columns[] = {{u"状态", 56},  {u"姓名", 130},    {u"职位", 130},    {u"地点", 250},
-                              {u"年龄", 80}, {u"入职时间", 130}, {u"基本工资", 130}};
+const TColumnDef Columns[] = {{u"状态", 56},  {u"姓名", 160},    {u"职位", 160},    {u"地点", 300},
+                              {u"年龄", 90}, {u"入职时间", 140}, {u"基本工资", 140}};
 constexpr int AddressColumn = 3;
 
 TImageList* NewList(TComponent* Owner, const char16_t* Name, int Size) {

@@ -116,6 +116,8 @@ bool TTreeEditorsEditLink::BeginEdit() {
     if (E == nullptr) return false;
     E->Show();
     E->SetFocus();
+    // Typing replaces the value, as in a grid.
+    if (!E->ReadOnly()) E->SelectAll();
     return true;
 }
 

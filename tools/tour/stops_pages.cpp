@@ -58,18 +58,19 @@ void SortCheckAndEdit() {
     auto* Page = dynamic_cast<TSubBaseFrame1*>(MainForm->PageOf(1000));
     if (Page == nullptr) return;
     TPelluxStringTree* Tree = Page->tree1;
-    PQvNode Second = Tree->GetNext(Tree->GetFirst());
+    const auto SecondRow = [Tree] { return Tree->GetNext(Tree->GetFirst()); };
     if (!Page->chk2->Checked()) {
         // The salary header lies above the rows, at a negative y.
         const TRect Salary = Tree->GetDisplayRect(Tree->GetFirst(), 6, false);
         ClickAt(Tree, TPoint{(Salary.Left + Salary.Right) / 2, -Tree->Header()->Height() / 2});
         ClickAt(Page->chk2, TPoint{8, Page->chk2->Height() / 2});
+        const PQvNode Second = SecondRow();
         for (PQvNode N : {Second, Tree->GetNext(Second)}) {
             const TRect Check = Tree->GetDisplayRect(N, 0, false);
             ClickAt(Tree, TPoint{Check.Left + 16, (Check.Top + Check.Bottom) / 2});
         }
     }
-    const TRect Age = Tree->GetDisplayRect(Second, 4, false);
+    const TRect Age = Tree->GetDisplayRect(SecondRow(), 4, false);
     ClickAt(Tree, TPoint{Age.Left + 20, (Age.Top + Age.Bottom) / 2});
 }
 
