@@ -11,6 +11,9 @@
 #include "controls/uPelluxSpinEdit.h"
 #include "controls/uPelluxTabset.h"
 #include "controls/uPelluxTree.h"
+#include "draw/uQvColor32.h"
+#include "framework/uQvImgList.h"
+#include "platform/uQvScreen.h"
 #include "platform/uQvStrUtils.h"
 
 #include "app/program_fixture.h"
@@ -74,6 +77,11 @@ protected:
             Count += Tree->CheckState(N) == csCheckedNormal;
         return Count;
     }
+    uint32_t At(int X, int Y) const {
+        const TPoint S = Tree->ClientToScreen(TPoint{X, Y});
+        const RECT B = QvScreenBounds();
+        return QvComposedScreen().Pixel(S.X - B.Left, S.Y - B.Top) & 0xFFFFFFu;
+    }
     std::vector<String> ColumnTexts(int Column) {
         std::vector<String> Texts;
         for (PQvNode N = Tree->GetFirst(); N != nullptr; N = Tree->GetNext(N)) Texts.push_back(Tree->Text(N, Column));
@@ -101,6 +109,26 @@ TEST_F(EmployeeTable, ShowsFiftyEightEmployeesWithTheirCellTexts) {
     EXPECT_EQ(Tree->Text(Tree->GetFirst(), 4), IntToStr(First.Age));
     EXPECT_EQ(Tree->Text(Tree->GetFirst(), 5), u"2024/03/05");
     EXPECT_EQ(Tree->Text(Tree->GetFirst(), 6), u"$12345.5");
+}
+
+TEST_F(EmployeeTable, RowsAreStripedAndTheCheckColumnShowsEachRowsCheck) {
+    EXPECT_EQ(Page->il1->Count(), 18);
+    ASSERT_EQ(Page->il2->Count(), 4);
+    Tree->SetCheckState(Nth(1), csCheckedNormal);
+    Settle();
+    // Even rows (from 0) on the stripe colour, odd ones white, beside the address.
+    for (int I : {0, 1}) {
+        const TRect Cell = Tree->GetDisplayRect(Nth(I), 3, false);
+        EXPECT_EQ(At(Cell.Right - 4, Cell.Top + 3), ToColor32(I % 2 == 0 ? 16382457 : clWhite) & 0xFFFFFFu) << I;
+    }
+    // The check image's box: filled in the accent when checked, light when not.
+    const auto BoxInside = [&](int I) {
+        const TRect Cell = Tree->GetDisplayRect(Nth(I), 0, false);
+        return At(Cell.Left + 9 + 4, Cell.Top + 9 + 4);
+    };
+    const uint32_t Checked = BoxInside(1), Unchecked = BoxInside(0);
+    EXPECT_LT(Checked & 0xFF0000, 0x900000u) << std::hex << Checked;
+    EXPECT_GT(Unchecked & 0xFF0000, 0xE00000u) << std::hex << Unchecked;
 }
 
 TEST_F(EmployeeTable, SelectAllChecksEveryRowAndAClickOnTheCheckColumnTogglesOne) {
