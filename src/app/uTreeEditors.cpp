@@ -27,6 +27,8 @@ bool TTreeEditorsEditLink::PrepareEdit(TQvBaseTree* Tree, PQvNode Node, int Colu
         E = NewEditor(*Tree->GetNodeData<TEmployeeRow>(Node));
         if (E == nullptr) return true;
         E->SetVisible(false);
+        // Without fixed margins the text and the spin buttons centre in the row's height.
+        E->Space()->SetActive(false);
         E->SetParent(Tree);
         // After the parent, which would scale a font given before it once more.
         E->SetFont(Tree->Font());
