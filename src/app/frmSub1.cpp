@@ -245,7 +245,10 @@ void TSubBaseFrame1::CreateTable() {
     pnlRule->SetAlpha(255);
     pnlRule->SetColor(HeaderLine);
     pnlRule->SetBorderSides({});
+    BindTable();
+}
 
+void TSubBaseFrame1::BindTable() {
     tree1->OnFreeNode = [this](TObject*, PQvNode Node) { Row(Node)->~TEmployeeRow(); };
     tree1->OnGetText = [this](TObject*, PQvNode Node, int Column, TQvTextType, String& Text) {
         Text = CellText(Node, Column);
@@ -271,11 +274,7 @@ void TSubBaseFrame1::CreateTable() {
     };
     tree1->OnHeaderDraw = [this](TQvTreeHeader*, TCanvas* C, TQvTreeColumn* Column, const TRect& R, bool Hover,
                                  bool, TQvDropMarkMode) {
-        if (Column == nullptr) return;
-        C->Brush()->SetStyle(bsSolid);
-        C->Brush()->SetColor(Hover && Column->Options().Contains(coAllowClick) ? HeaderHot : HeaderGround);
-        C->FillRect(R);
-        tree1HeaderDraw(C, Column->Index(), R);
+        if (Column != nullptr) tree1HeaderDraw(C, Column, R, Hover);
     };
 }
 
@@ -439,16 +438,18 @@ void TSubBaseFrame1::tree1DrawText(TCanvas* C, const String& Text, const TRect& 
     C->TextOut(R.Left + ScaleByDPI(this, 2), R.Top + ScaleByDPI(this, 7), Text);
 }
 
-void TSubBaseFrame1::tree1HeaderDraw(TCanvas* C, int Column, const TRect& R) {
+void TSubBaseFrame1::tree1HeaderDraw(TCanvas* C, TQvTreeColumn* Column, const TRect& R, bool Hover) {
     const auto S = [this](int V) { return ScaleByDPI(this, V); };
-    TQvTreeHeader* H = tree1->Header();
+    const bool Clickable = Column->Options().Contains(coAllowClick);
     C->Brush()->SetStyle(bsSolid);
+    C->Brush()->SetColor(Hover && Clickable ? HeaderHot : HeaderGround);
+    C->FillRect(R);
     C->Brush()->SetColor(HeaderLine);
     C->FillRect(Rect(R.Right - 1, R.Top, R.Right, R.Bottom));
     C->FillRect(Rect(R.Left, R.Bottom - 3, R.Right, R.Bottom));
-    C->SetFont(H->Font());
+    C->SetFont(tree1->Header()->Font());
     C->Brush()->SetStyle(bsClear);
-    C->TextOut(R.Left + S(6), R.Top + S(8), H->Columns()->Items(Column)->Text());
-    if (Column == tree1->SortColumn() && H->Columns()->Items(Column)->Options().Contains(coAllowClick))
+    C->TextOut(R.Left + S(6), R.Top + S(8), Column->Text());
+    if (Clickable && Column->Index() == tree1->SortColumn())
         DrawIcon(C, il3, tree1->SortDirection() == sdAscending ? 0 : 1, R.Right - S(25), R.Top + S(5));
 }

@@ -23,6 +23,7 @@ class TPelluxScrollBar;
 class TPelluxSearchEdit;
 class TPelluxStringTree;
 class TPelluxToolbar;
+class TQvTreeColumn;
 class TScaledIconLists;
 
 class TSubBaseFrame1 : public TSubBaseFrame {
@@ -63,6 +64,7 @@ private:
     void CreateToolbar();
     void CreateFilterBar();
     void CreateTable();
+    void BindTable();
     void CreateFooter();
     void chk1Click();
     void tree1NodeClick(const THitInfo& Hit);
@@ -71,7 +73,7 @@ private:
     // Painting: the row's ground and the check image, the cell's text, the header.
     void tree1BeforeCellPaint(TCanvas* C, PQvNode Node, int Column, const TRect& Cell);
     void tree1DrawText(TCanvas* C, const String& Text, const TRect& R);
-    void tree1HeaderDraw(TCanvas* C, int Column, const TRect& R);
+    void tree1HeaderDraw(TCanvas* C, TQvTreeColumn* Column, const TRect& R, bool Hover);
     void DrawIcon(TCanvas* C, TImageList* List, int Index, int X, int Y);
 
     std::unique_ptr<TScaledIconLists> FScaledIcons;
