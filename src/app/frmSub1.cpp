@@ -31,7 +31,6 @@ constexpr TColor FocusedRow = RGB(226, 238, 253);
 constexpr TColor HeaderGround = RGB(247, 248, 250);
 constexpr TColor HeaderHot = RGB(238, 242, 247);
 constexpr TColor HeaderLine = 14540253;
-constexpr TColor BarGround = RGB(247, 249, 252);
 constexpr TColor BarLine = RGB(218, 225, 234);
 constexpr int ToolbarHeight = 60;
 constexpr int FilterTop = ToolbarHeight + 14;
@@ -141,7 +140,7 @@ void TSubBaseFrame1::CreateToolbar() {
     tbarTop->SetName(u"tbarTop");
     tbarTop->SetAlign(alNone);
     tbarTop->SetAlpha(255);
-    tbarTop->SetColor(BarGround);
+    tbarTop->SetColor(clWhite);
     tbarTop->SetBorderSides({sdBottom});
     tbarTop->SetDoubleBorder(false);
     tbarTop->SetBorderColor(BarLine);
