@@ -12,7 +12,19 @@ void TTreeEditorsEditLink::FreeEditor() {
     TPelluxPngEdit* E = Editor();
     FEdit = nullptr;
     FEditAlive.reset();
-    delete E;
+    if (E == nullptr) return;
+    // The editor may be inside one of its own messages (the key that ended the edit, the
+    // focus leaving it, whose sender reads it afterwards): it goes once that is over. Its
+    // tree frees it should the tree go first; the release then finds no window.
+    const TWndMethod Previous = FPreviousProc;
+    E->WindowProc = [E, Previous](TMessage& M) {
+        if (M.Msg == CM_RELEASE) {
+            delete E;
+            return;
+        }
+        Previous(M);
+    };
+    PostMessage(E->Handle(), CM_RELEASE, 0, 0);
 }
 
 bool TTreeEditorsEditLink::PrepareEdit(TQvBaseTree* Tree, PQvNode Node, int Column) {
@@ -72,7 +84,8 @@ TPelluxPngEdit* TTreeEditorsEditLink::NewEditor(const TEmployeeRow& Row) {
 }
 
 void TTreeEditorsEditLink::HookEditor(TPelluxPngEdit* E) {
-    const TWndMethod Previous = E->WindowProc;
+    FPreviousProc = E->WindowProc;
+    const TWndMethod Previous = FPreviousProc;
     E->WindowProc = [this, E, Previous](TMessage& M) {
         // Ending the edit may free the editor, and this procedure with it: what is needed
         // afterwards is copied first.

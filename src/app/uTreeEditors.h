@@ -30,7 +30,7 @@ struct TEmployeeRow {
 class TTreeEditorsEditLink : public IQvEditLink {
 public:
     TTreeEditorsEditLink() = default;
-    // Frees the editor (when its tree has not already).
+    // Lets the editor go (when its tree has not freed it already).
     ~TTreeEditorsEditLink() override;
 
     // Makes the column's editor, hidden over the tree, holding the cell's value; column 0
@@ -65,12 +65,15 @@ private:
     void Store(TEmployeeRow& Row, TPelluxPngEdit* E, const String& Text) const;
     // Gives the focus back to the tree when the editor has it, then hides the editor.
     void HideEditor();
+    // Frees the editor once the message it may be handling is over.
     void FreeEditor();
 
     TQvBaseTree* FTree = nullptr;
     std::optional<TQvAliveCheck> FTreeAlive;
     TPelluxPngEdit* FEdit = nullptr;
     std::optional<TQvAliveCheck> FEditAlive;
+    // The editor's own window procedure, which the link's hook passes messages on to.
+    TWndMethod FPreviousProc;
     PQvNode FNode = nullptr;
     int FColumn = -1;
     // The editor's text when the focus left it, before the editor tidied it up (a spin

@@ -228,7 +228,7 @@ TEST_F(EmployeeTable, ATextThatDoesNotConvertKeepsTheOldValueAndEndsTheEdit) {
     Salary->SetText(u"");
     Keys({VK_RETURN});
     EXPECT_FALSE(Tree->IsEditing());
-    EXPECT_FALSE(Salary->Visible());
+    EXPECT_EQ(Tree->EditLink(), nullptr);
     EXPECT_EQ(Page->Row(Row)->Salary, 4200);
 
     Salary = OpenEditor<TPelluxEdit>(Row, 6);
