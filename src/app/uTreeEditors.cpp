@@ -87,8 +87,8 @@ void TTreeEditorsEditLink::HookEditor(TPelluxPngEdit* E) {
     FPreviousProc = E->WindowProc;
     const TWndMethod Previous = FPreviousProc;
     E->WindowProc = [this, E, Previous](TMessage& M) {
-        // Ending the edit may free the editor, and this procedure with it: what is needed
-        // afterwards is copied first.
+        // Ending the edit may free the link, which replaces this procedure (and so frees
+        // it): what is needed afterwards is copied first.
         const TWndMethod Next = Previous;
         const TQvAliveCheck Alive = E->AliveCheck();
         if (M.Msg == WM_KEYDOWN) {
