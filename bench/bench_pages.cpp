@@ -1,11 +1,13 @@
 // The main window's pages: a click on a navigation entry up to the presented frame, for a
-// page already made and for a first opening, switching between two tabs, collapsing or
+// page already made and for a first opening, sorting the employee table, switching
+// between two tabs, collapsing or
 // expanding the navigation bar, and opening the settings dialog to its first frame.
 #include <benchmark/benchmark.h>
 
 #include "app/frmMain.h"
 #include "app/frmNAVbar.h"
 #include "app/frmSettings.h"
+#include "app/frmSub1.h"
 #include "app/frmSub2.h"
 #include "app/uProgram.h"
 #include "controls/uPelluxButton.h"
@@ -96,6 +98,21 @@ void BM_UsersTableHover(benchmark::State& State) {
     State.SkipWithError("the detail button did not follow the pointer");
 }
 BENCHMARK(BM_UsersTableHover)->Unit(benchmark::kMicrosecond);
+
+// The employee table's 58 rows sorted by salary, ascending and descending in turn (the
+// sort itself, as a header click starts it).
+void BM_SortEmployeeTable(benchmark::State& State) {
+    TBenchMainWindow Main;
+    ClickEntry(1000);
+    TPelluxStringTree* Tree = static_cast<TSubBaseFrame1*>(MainForm->PageOf(1000))->tree1;
+    bool Ascending = true;
+    for (auto _ : State) {
+        Tree->SortTree(6, Ascending ? sdAscending : sdDescending);
+        Ascending = !Ascending;
+    }
+    if (Tree->RootNodeCount() != 58) State.SkipWithError("the table lost rows");
+}
+BENCHMARK(BM_SortEmployeeTable)->Unit(benchmark::kMicrosecond);
 
 void BM_SwitchTabs(benchmark::State& State) {
     TBenchMainWindow Main;

@@ -3,6 +3,7 @@
 #include "app/dmMain.h"
 #include "app/frmMyForm1.h"
 #include "app/frmNAVbar.h"
+#include "app/frmSub1.h"
 #include "app/frmSub2.h"
 #include "app/frmSub9.h"
 #include "app/frmSubDll.h"
@@ -42,7 +43,7 @@ constexpr UINT FreePagesInterval = 10;
 const std::vector<TNAVPage>& NAVPages() {
     // Entries whose page is not built yet open the blank page under their own caption.
     static const std::vector<TNAVPage> Pages = {
-        {1000, NewPage<TSubBaseFrameN>, false},
+        {1000, NewPage<TSubBaseFrame1>, false},
         {1001, NewPage<TSubBaseFrame2>, false},
         {1002, NewPage<TSubBaseFrameN>, false}, {1003, NewPage<TSubBaseFrameN>, false},
         {1004, NewPage<TSubBaseFrameN>, false}, {1005, NewPage<TSubBaseFrameN>, false},

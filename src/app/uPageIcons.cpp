@@ -2,11 +2,13 @@
 
 #include <functional>
 
+#include "draw/uPelluxImage.h"
 #include "draw/uQvColor32.h"
 #include "draw/uQvPolygons.h"
 #include "draw/uQvSurface.h"
 #include "draw/uQvVectors.h"
 #include "framework/uQvImgList.h"
+#include "skin/uPelluxResManager.h"
 
 namespace {
 
@@ -100,4 +102,23 @@ void AddFileIcons(TImageList* List) {
             Stroke(S, {P(7, 20), P(18, 20)}, White, 1.6f);
         });
     }
+}
+
+void AddCheckImages(TImageList* List) {
+    // The strip holds unchecked, unchecked hot, checked and checked hot, side by side.
+    static const int Frames[] = {1, 0, 3, 2};
+    TPelluxImage* Strip = SkinResManager().GetImageByName(u"PelluxCheckBox", false);
+    const int W = Strip != nullptr ? Strip->Width() / 4 : 0;
+    for (int Frame : Frames) {
+        if (W > 0)
+            List->AddPixels(Strip->Bits() + Frame * W, W, Strip->Height(), static_cast<ptrdiff_t>(Strip->Width()) * 4);
+        else
+            AddDrawn(List, [](TSurface32&) {});
+    }
+}
+
+void AddSortArrows(TImageList* List) {
+    // A small solid triangle in the middle, pointing up for ascending, down for descending.
+    AddDrawn(List, [](TSurface32& S) { FillPolygonFS(&S, TArrayOfFloatPoint{P(8, 14), P(12, 9.5f), P(16, 14)}, Blue); });
+    AddDrawn(List, [](TSurface32& S) { FillPolygonFS(&S, TArrayOfFloatPoint{P(8, 10), P(12, 14.5f), P(16, 10)}, Blue); });
 }

@@ -7,6 +7,7 @@
 #include "app/dmMain.h"
 #include "app/frmMain.h"
 #include "app/frmNAVbar.h"
+#include "app/frmSub1.h"
 #include "app/frmSubHome.h"
 #include "app/frmSubN.h"
 #include "app/uProgram.h"
@@ -66,7 +67,7 @@ TEST_F(Pages, APageIsMadeOnceBlankPagesCountOnAndEntriesWithoutPageOpenNothing) 
     EXPECT_EQ(MainForm->Instance(), Tables);
     EXPECT_TRUE(Tables->Visible());
     EXPECT_FALSE(MainForm->HomePage()->Visible());
-    EXPECT_EQ(static_cast<TSubBaseFrameN*>(Tables)->lb1->Caption(), u"功能ID=1000");
+    EXPECT_NE(dynamic_cast<TSubBaseFrame1*>(Tables), nullptr);
     EXPECT_EQ(NAVbarFrame->LastClickNode(), NAVbarFrame->FindNode(1000));
 
     // Blank pages: a new page and tab each time, numbered on across closes.

@@ -1,5 +1,6 @@
 // The tour's stops of the demonstration pages: each opened by its navigation entry, its
-// main interaction worked (the users table's detail button hovered, a download added and
+// main interaction worked (the employee table sorted by salary, two rows checked and an
+// age opened in its editor, the users table's detail button hovered, a download added and
 // a row's button hovered), shot at 150 % (the window maximized) and at 100 % (restored);
 // the 100 % pages make the documentation's contact sheet, pages.png.
 
@@ -7,11 +8,14 @@
 
 #include "app/frmMain.h"
 #include "app/frmNAVbar.h"
+#include "app/frmSub1.h"
 #include "app/frmSub2.h"
 #include "app/frmSub9.h"
+#include "controls/uPelluxCheckBox.h"
 #include "controls/uPelluxColorButton.h"
 #include "controls/uPelluxPanel.h"
 #include "controls/uPelluxTree.h"
+#include "framework/uQvApplication.h"
 #include "platform/uQvInput.h"
 #include "platform/uQvWindows.h"
 
@@ -33,6 +37,41 @@ void OpenPage(int ID, std::function<void()> Then = nullptr) {
     if (!Then) return;
     Headless->Delay(100);
     Headless->Step(std::move(Then));
+}
+
+// A click at a point of Control's client area, each step dispatched at once; the clock
+// moves on first, so that no two clicks make a double click.
+void ClickAt(TControl* Control, TPoint P) {
+    Headless->Advance(600);
+    const TPoint S = Control->ClientToScreen(P);
+    QvInputMouseMove(POINT{S.X, S.Y});
+    Application->ProcessMessages();
+    QvInputMouseButton(TQvButton::Left, true);
+    Application->ProcessMessages();
+    QvInputMouseButton(TQvButton::Left, false);
+    Application->ProcessMessages();
+}
+
+// Once per page: sorted by salary, "激活单击记录可以修改内容" checked, two rows checked; every
+// time: the second row's age opened in its spin edit.
+void SortCheckAndEdit() {
+    auto* Page = dynamic_cast<TSubBaseFrame1*>(MainForm->PageOf(1000));
+    if (Page == nullptr) return;
+    TPelluxStringTree* Tree = Page->tree1;
+    const auto SecondRow = [Tree] { return Tree->GetNext(Tree->GetFirst()); };
+    if (!Page->chk2->Checked()) {
+        // The salary header lies above the rows, at a negative y.
+        const TRect Salary = Tree->GetDisplayRect(Tree->GetFirst(), 6, false);
+        ClickAt(Tree, TPoint{(Salary.Left + Salary.Right) / 2, -Tree->Header()->Height() / 2});
+        ClickAt(Page->chk2, TPoint{8, Page->chk2->Height() / 2});
+        const PQvNode Second = SecondRow();
+        for (PQvNode N : {Second, Tree->GetNext(Second)}) {
+            const TRect Check = Tree->GetDisplayRect(N, 0, false);
+            ClickAt(Tree, TPoint{Check.Left + 16, (Check.Top + Check.Bottom) / 2});
+        }
+    }
+    const TRect Age = Tree->GetDisplayRect(SecondRow(), 4, false);
+    ClickAt(Tree, TPoint{Age.Left + 20, (Age.Top + Age.Bottom) / 2});
 }
 
 void HoverDetail() {
@@ -80,6 +119,7 @@ struct TPageStop {
     void (*Work)();
 };
 const TPageStop PageStops[] = {
+    {"page-table", 1000, SortCheckAndEdit},
     {"page-users", 1001, HoverDetail},
     {"page-downloads", 1007, AddDownloadAndHover},
     {"page-dll", 1008, nullptr},
