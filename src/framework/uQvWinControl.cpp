@@ -513,30 +513,34 @@ void TWinControl::FocusChanged(TWinControl* NewFocus) {
     if (NewFocus != nullptr) FActiveControl = NewFocus;
     const TQvAliveCheck Alive = AliveCheck();
     // Leave the containers the focus goes out of, innermost first, then enter the new
-    // ones, outermost first. Each step re-checks: a handler may move the focus or free us.
-    for (TWinControl* C = Old; C != nullptr && !C->ContainsControl(NewFocus); C = C->Parent()) {
-        C->Perform(CM_EXIT);
-        if (!Alive.Alive() || FFocusedControl != NewFocus) return;
-    }
-    std::vector<TWinControl*> Enter;
-    for (TWinControl* C = NewFocus; C != nullptr && (Old == nullptr || !C->ContainsControl(Old));
-         C = C->Parent())
-        Enter.push_back(C);
-    for (auto It = Enter.rbegin(); It != Enter.rend(); ++It) {
-        (*It)->Perform(CM_ENTER);
-        if (!Alive.Alive() || FFocusedControl != NewFocus) return;
-    }
+    // ones, outermost first. Both chains are taken before any handler runs, each control
+    // with its own alive check: a handler may free a control of either chain (an in-place
+    // editor ended as it loses the focus), free us, or move the focus again.
+    struct TStep {
+        TWinControl* Control;
+        TQvAliveCheck Alive;
+    };
+    std::vector<TStep> Leave, Enter;
+    for (TWinControl* C = Old; C != nullptr && !C->ContainsControl(NewFocus); C = C->Parent())
+        Leave.push_back({C, C->AliveCheck()});
+    for (TWinControl* C = NewFocus; C != nullptr && (Old == nullptr || !C->ContainsControl(Old)); C = C->Parent())
+        Enter.push_back({C, C->AliveCheck()});
+    const auto Tell = [&](const TStep& Step, UINT Msg) {
+        if (Step.Alive.Alive()) Step.Control->Perform(Msg);
+        return Alive.Alive() && FFocusedControl == NewFocus;
+    };
+    for (const TStep& Step : Leave)
+        if (!Tell(Step, CM_EXIT)) return;
+    for (auto It = Enter.rbegin(); It != Enter.rend(); ++It)
+        if (!Tell(*It, CM_ENTER)) return;
     TMessage M{CM_FOCUSCHANGED, 0, reinterpret_cast<LPARAM>(NewFocus), 0};
     Broadcast(M);
 }
 
-void TWinControl::DoEnter() {
-    if (OnEnter) OnEnter(this);
-}
+// Through copies: a handler may free the control (an in-place editor ended as it leaves).
+void TWinControl::DoEnter() { Fire(OnEnter); }
 
-void TWinControl::DoExit() {
-    if (OnExit) OnExit(this);
-}
+void TWinControl::DoExit() { Fire(OnExit); }
 
 // ---- Keys -----------------------------------------------------------------------------
 

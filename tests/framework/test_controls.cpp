@@ -255,6 +255,16 @@ TEST_F(Controls, TabOrderCrossesContainersAndEnterExitFollowTheFocus) {
     Headless->Key(VK_TAB);
     RunScript();
     EXPECT_TRUE(C1.Focused());
+    // A control freed by its own exit handler, as an in-place editor ended when it loses the
+    // focus, is not read again, and its container is still left.
+    auto* Editor = new TBox(nullptr, &C, u"editor", Bounds(0, 40, 10, 10), true);
+    Editor->Log = &Log;
+    Editor->SetFocus();
+    Editor->OnExit = [](TObject* Sender) { delete Sender; };
+    Log.clear();
+    B.SetFocus();
+    EXPECT_TRUE(B.Focused());
+    EXPECT_EQ(Log, (std::vector<std::string>{"exit editor", "exit c", "enter b"}));
 }
 
 TEST_F(Controls, DialogKeysAndMnemonicsReachTheirControls) {
