@@ -4,6 +4,8 @@
 #include "app/frmMyForm1.h"
 #include "app/frmNAVbar.h"
 #include "app/frmSub2.h"
+#include "app/frmSub3.h"
+#include "app/frmSub4.h"
 #include "app/frmSub9.h"
 #include "app/frmSubDll.h"
 #include "app/frmSubHome.h"
@@ -44,7 +46,7 @@ const std::vector<TNAVPage>& NAVPages() {
     static const std::vector<TNAVPage> Pages = {
         {1000, NewPage<TSubBaseFrameN>, false},
         {1001, NewPage<TSubBaseFrame2>, false},
-        {1002, NewPage<TSubBaseFrameN>, false}, {1003, NewPage<TSubBaseFrameN>, false},
+        {1002, NewPage<TSubBaseFrame3>, false}, {1003, NewPage<TSubBaseFrame4>, false},
         {1004, NewPage<TSubBaseFrameN>, false}, {1005, NewPage<TSubBaseFrameN>, false},
         {1006, NewPage<TSubBaseFrameN>, false},
         {1007, NewPage<TSubBaseFrame9>, false},
@@ -306,6 +308,7 @@ TControl* TMainForm::PageOf(int ID) const {
 void TMainForm::FreePage(TControl* Page) {
     if (Page == nullptr) return;
     ForgetPage(Page);
+    if (auto* Frame = dynamic_cast<TSubBaseFrame*>(Page)) Frame->MarkClosed();
     Page->Hide();
     if (QvDispatchDepth() == 0) {
         Page->Free();

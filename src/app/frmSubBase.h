@@ -22,6 +22,9 @@ public:
     bool Inited() const { return FDoInited; }
     // True when the platform's visual styles are off (never on this platform).
     bool IsClassicTheme() const { return FIsClassicTheme; }
+    // The page's tab was closed: the page is on its way out (freed once no handler runs).
+    bool Closed() const { return FClosed; }
+    void MarkClosed() { FClosed = true; }
 
     void Created() override;
 
@@ -33,4 +36,21 @@ private:
     bool FIsClassicTheme = false;
     void* FData = nullptr;
     bool FDoInited = false;
+    bool FClosed = false;
+};
+
+// Watches a page through a loop of its own that processes messages (a demonstration run):
+// what the loop dispatches may close the page's tab or free the page, and the loop then
+// stops at its next step without touching anything of the page.
+class TPageRun {
+public:
+    explicit TPageRun(const TSubBaseFrame* Page) : FPage(Page), FAlive(Page->AliveCheck()) {}
+    // The page lives: its controls may be touched.
+    bool Alive() const { return FAlive.Alive(); }
+    // The page lives and is still open: the run goes on.
+    bool Going() const { return Alive() && !FPage->Closed(); }
+
+private:
+    const TSubBaseFrame* FPage;
+    TQvAliveCheck FAlive;
 };

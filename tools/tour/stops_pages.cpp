@@ -8,8 +8,12 @@
 #include "app/frmMain.h"
 #include "app/frmNAVbar.h"
 #include "app/frmSub2.h"
+#include "app/frmSub3.h"
+#include "app/frmSub4.h"
 #include "app/frmSub9.h"
+#include "controls/uPelluxButton.h"
 #include "controls/uPelluxColorButton.h"
+#include "controls/uPelluxEdit.h"
 #include "controls/uPelluxPanel.h"
 #include "controls/uPelluxTree.h"
 #include "platform/uQvInput.h"
@@ -20,6 +24,10 @@ namespace tour {
 namespace {
 
 std::vector<TCrop> PageCrops;
+// The 100 % pass, whose pages make the sheet; a page shot there is cropped before the next
+// stop changes anything.
+bool SheetPass = false;
+bool CropDue = false;
 
 // The pointer to the middle of a rectangle of Tree's client area.
 void PointAt(TControl* Tree, const TRect& R) {
@@ -27,13 +35,38 @@ void PointAt(TControl* Tree, const TRect& R) {
     QvInputMouseMove(POINT{P.X, P.Y});
 }
 
-// Opens the page of a navigation ID, then (once it has painted) does Then.
+// The page area as it is now, for the sheet.
+void CropPage() {
+    TPelluxPanel* Area = MainForm->pnlSubClient;
+    const TPoint O = Area->ClientToScreen(TPoint{0, 0});
+    PageCrops.push_back(CropScreen(Bounds(O.X, O.Y, Area->Width(), Area->Height())));
+}
+
+void CropIfDue() {
+    if (CropDue) CropPage();
+    CropDue = false;
+}
+
+// Opens the page of a navigation ID, then (once it has painted) does Then; in the sheet's
+// pass the page is cropped before the next stop.
 void OpenPage(int ID, std::function<void()> Then = nullptr) {
-    Headless->Step([ID] { NAVbarFrame->ClickNAVItemByID(ID); });
+    Headless->Step([ID] {
+        CropIfDue();
+        NAVbarFrame->ClickNAVItemByID(ID);
+        CropDue = SheetPass;
+    });
     if (!Then) return;
     Headless->Delay(100);
     Headless->Step(std::move(Then));
 }
+
+template <class T>
+T* Page(int ID) {
+    return dynamic_cast<T*>(MainForm->PageOf(ID));
+}
+
+// The pointer to the middle of a control.
+void PointAtControl(TControl* C) { PointAt(C, C->ClientRect()); }
 
 void HoverDetail() {
     auto* Page = dynamic_cast<TSubBaseFrame2*>(MainForm->PageOf(1001));
@@ -48,13 +81,6 @@ void AddDownloadAndHover() {
     if (Page == nullptr) return;
     if (Page->qvdt1->RootNodeCount() < 10) Page->btn10->Click();
     PointAt(Page->qvdt1, Page->Row(Page->qvdt1->GetFirst())->Buttons[0]);
-}
-
-// The page area as it is now, for the sheet.
-void CropPage() {
-    TPelluxPanel* Area = MainForm->pnlSubClient;
-    const TPoint O = Area->ClientToScreen(TPoint{0, 0});
-    PageCrops.push_back(CropScreen(Bounds(O.X, O.Y, Area->Width(), Area->Height())));
 }
 
 // The pages two by two, in the order shot.
@@ -74,17 +100,51 @@ void SavePagesSheet() {
     PageCrops.clear();
 }
 
+// The button page with the pointer on a colour button.
+void HoverButtons() {
+    if (auto* P = Page<TSubBaseFrame3>(1002)) PointAtControl(P->btnDropdownColor);
+}
+
+// Its menu dropped down from the skinned button's arrow.
+void DropButtonMenu() {
+    auto* P = Page<TSubBaseFrame3>(1002);
+    if (P == nullptr) return;
+    CropIfDue();
+    const TRect Arrow = P->btnDropdown->ArrowRect();
+    PointAt(P->btnDropdown, Arrow);
+    QvInputMouseButton(TQvButton::Left, true);
+    QvInputMouseButton(TQvButton::Left, false);
+}
+
+// The edits page with "123" typed into the edit that answers it and the pointer on the
+// second list.
+void TypeIn123() {
+    auto* P = Page<TSubBaseFrame4>(1003);
+    if (P == nullptr) return;
+    P->edt3->SetFocus();
+    P->edt3->SetText(u"123");
+    P->tree2->SetFocusedNode(P->tree2->GetFirst()->NextSibling);
+    P->tree2->SetSelected(P->tree2->GetFirst()->NextSibling, true);
+    P->tree1->SetCheckState(P->tree1->GetFirst(), csCheckedNormal);
+}
+
 struct TPageStop {
     const char* Name;
     int ID;
     void (*Work)();
+    // Further shots of the page in the sheet's pass, each after what it does.
+    std::vector<TStop> More;
 };
 const TPageStop PageStops[] = {
-    {"page-users", 1001, HoverDetail},
-    {"page-downloads", 1007, AddDownloadAndHover},
-    {"page-dll", 1008, nullptr},
-    {"page-form", 1009, nullptr},
-    {"page-blank", 1100, nullptr},
+    {"page-users", 1001, HoverDetail, {}},
+    {"page-buttons", 1002, HoverButtons,
+     {{"page-buttons-menu", [] { Headless->Step(DropButtonMenu); }},
+      {"page-buttons-item", [] { Keys({VK_DOWN, VK_DOWN, VK_RETURN}); }}}},
+    {"page-edits", 1003, TypeIn123, {}},
+    {"page-downloads", 1007, AddDownloadAndHover, {}},
+    {"page-dll", 1008, nullptr, {}},
+    {"page-form", 1009, nullptr, {}},
+    {"page-blank", 1100, nullptr, {}},
 };
 
 }  // namespace
@@ -92,22 +152,21 @@ const TPageStop PageStops[] = {
 std::vector<TStop> PagesStops() {
     std::vector<TStop> Stops;
     for (const TPageStop& P : PageStops)
-        Stops.push_back({std::string(P.Name) + "-150", [P] { OpenPage(P.ID, P.Work); }});
+        Stops.push_back({std::string(P.Name) + "-150", [&P] { OpenPage(P.ID, P.Work); }});
     Stops.push_back({"pages-restored", [] {
                          Monitor(96);
                          MainCommand(SC_RESTORE);
+                         SheetPass = true;
                      }});
-    for (size_t I = 0; I < std::size(PageStops); ++I) {
-        const TPageStop P = PageStops[I];
-        Stops.push_back({P.Name, [P, I] {
-                             if (I > 0) Headless->Step(CropPage);
-                             OpenPage(P.ID, P.Work);
-                         }});
+    for (const TPageStop& P : PageStops) {
+        Stops.push_back({P.Name, [&P] { OpenPage(P.ID, P.Work); }});
+        Stops.insert(Stops.end(), P.More.begin(), P.More.end());
     }
     Stops.push_back({"pages-done", [] {
                          Headless->Step([] {
-                             CropPage();
+                             CropIfDue();
                              SavePagesSheet();
+                             SheetPass = false;
                          });
                          MainCommand(SC_MAXIMIZE);
                      }});
