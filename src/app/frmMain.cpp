@@ -6,6 +6,9 @@
 #include "app/frmSub2.h"
 #include "app/frmSub3.h"
 #include "app/frmSub4.h"
+#include "app/frmSub5.h"
+#include "app/frmSub6.h"
+#include "app/frmSub8.h"
 #include "app/frmSub9.h"
 #include "app/frmSubDll.h"
 #include "app/frmSubHome.h"
@@ -47,8 +50,8 @@ const std::vector<TNAVPage>& NAVPages() {
         {1000, NewPage<TSubBaseFrameN>, false},
         {1001, NewPage<TSubBaseFrame2>, false},
         {1002, NewPage<TSubBaseFrame3>, false}, {1003, NewPage<TSubBaseFrame4>, false},
-        {1004, NewPage<TSubBaseFrameN>, false}, {1005, NewPage<TSubBaseFrameN>, false},
-        {1006, NewPage<TSubBaseFrameN>, false},
+        {1004, NewPage<TSubBaseFrame5>, false}, {1005, NewPage<TSubBaseFrame6>, false},
+        {1006, NewPage<TSubBaseFrame8>, false},
         {1007, NewPage<TSubBaseFrame9>, false},
         {1008, NewPage<TSubDllFrame>, false},
         {1009, NewPage<TMyForm1>, true},

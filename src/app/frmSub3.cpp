@@ -17,10 +17,6 @@ namespace {
 constexpr int BlockWidth = 1000;
 constexpr int BlockHeight = 482;
 constexpr int Half = 492;
-// The pressed colour of the outlined corner buttons, and their light hot fill (the
-// white caption of the blue fill would not read on either).
-constexpr TColor OutlinePressed = 13948116;
-constexpr TColor OutlineHot = RGB(228, 239, 252);
 
 struct TPaletteEntry {
     const char16_t* Caption;
@@ -38,16 +34,6 @@ void PaletteRow(TWinControl* Parent, int Y, int Radius) {
         PaletteButton(Parent, Bounds(X, Y, 68, 30), P.Caption, P.Color, Radius);
         X += 76;
     }
-}
-
-TPelluxCornerButton* Outline(TWinControl* Parent, const TRect& R, const String& Caption, int Radius) {
-    auto* B = Make<TPelluxCornerButton>(Parent, R);
-    B->SetCaption(Caption);
-    B->SetCanFocused(false);
-    B->SetRoundSize(Radius);
-    B->Font()->SetName(DemoFaceName);
-    B->Font()->SetSize(9);
-    return B;
 }
 
 }  // namespace
@@ -85,7 +71,7 @@ void TSubBaseFrame3::CreateCommon() {
 
 void TSubBaseFrame3::CreateRounded() {
     TPelluxShape* G = PageGroup(pnlCenter, Bounds(BlockWidth - Half, 0, Half, 150), u"Rounded Button");
-    btnRoundDefault = Outline(G, Bounds(18, 54, 96, 30), u"Default", 15);
+    btnRoundDefault = OutlineButton(G, Bounds(18, 54, 96, 30), u"Default", 15);
     btnRoundDefault->SetName(u"btnRoundDefault");
     PaletteRow(G, 100, 15);
 }
@@ -203,7 +189,7 @@ std::vector<TPelluxCornerButton*> TSubBaseFrame3::Segments(TWinControl* Parent, 
     for (const char16_t* Caption : Captions) {
         // Neighbours share their border line.
         const TRect R = Vertical ? Bounds(X, Y + I * 27, W, 28) : Bounds(X + I * (W - 1), Y, W, 30);
-        TPelluxCornerButton* B = Outline(Parent, R, Caption, 6);
+        TPelluxCornerButton* B = OutlineButton(Parent, R, Caption, 6);
         B->SetCorners(I == 0 ? First : I + 1 == static_cast<int>(Captions.size()) ? Last : TQvCorners{});
         B->SetGroupIndex(Group);
         if (I == 0) B->SetDown(true);
@@ -215,7 +201,7 @@ std::vector<TPelluxCornerButton*> TSubBaseFrame3::Segments(TWinControl* Parent, 
 
 TPelluxCornerButton* TSubBaseFrame3::IconButton(TWinControl* Parent, const TRect& R, const String& Caption,
                                                 const char16_t* Image) {
-    TPelluxCornerButton* B = Outline(Parent, R, Caption, 6);
+    TPelluxCornerButton* B = OutlineButton(Parent, R, Caption, 6);
     B->SetImage(Image);
     B->ImageOffset()->SetX(8);
     B->ImageOffset()->SetY(3);
@@ -225,11 +211,8 @@ TPelluxCornerButton* TSubBaseFrame3::IconButton(TWinControl* Parent, const TRect
 
 void TSubBaseFrame3::InitData() {
     TSubBaseFrame::InitData();
-    for (TPelluxCornerButton* B : {btnRoundDefault, btnTop, btnMiddle, btnBottom, btnMessages, btnUsers}) {
-        B->SetPressedColor(OutlinePressed);
-        B->SetHotColor(OutlineHot);
-        B->HotFont()->SetColor(B->Font()->Color());
-    }
+    for (TPelluxCornerButton* B : {btnRoundDefault, btnTop, btnMiddle, btnBottom, btnMessages, btnUsers})
+        GreyPressed(B);
 }
 
 void TSubBaseFrame3::Resize() {

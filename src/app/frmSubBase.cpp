@@ -25,3 +25,12 @@ void TSubBaseFrame::InitData() { FDoInited = true; }
 void TSubBaseFrame::PaintWindow(HDC Dc) {
     if (!FIsClassicTheme) TFrame::PaintWindow(Dc);
 }
+
+TPageRun::TPageRun(const TSubBaseFrame* Page, TControl* Button)
+    : FPage(Page), FButton(Button), FAlive(Page->AliveCheck()) {
+    FButton->SetEnabled(false);
+}
+
+TPageRun::~TPageRun() {
+    if (Alive()) FButton->SetEnabled(true);
+}

@@ -39,12 +39,17 @@ private:
     bool FClosed = false;
 };
 
-// Watches a page through a loop of its own that processes messages (a demonstration run):
-// what the loop dispatches may close the page's tab or free the page, and the loop then
-// stops at its next step without touching anything of the page.
+// A demonstration run of a page: a loop of its own that processes messages, started by
+// Button, which is disabled for the run and enabled again however it ends (an escaping
+// error too). What the loop dispatches may close the page's tab or free the page: the
+// loop then stops at its next step and nothing of a freed page is touched, not even the
+// button.
 class TPageRun {
 public:
-    explicit TPageRun(const TSubBaseFrame* Page) : FPage(Page), FAlive(Page->AliveCheck()) {}
+    TPageRun(const TSubBaseFrame* Page, TControl* Button);
+    ~TPageRun();
+    TPageRun(const TPageRun&) = delete;
+    TPageRun& operator=(const TPageRun&) = delete;
     // The page lives: its controls may be touched.
     bool Alive() const { return FAlive.Alive(); }
     // The page lives and is still open: the run goes on.
@@ -52,5 +57,6 @@ public:
 
 private:
     const TSubBaseFrame* FPage;
+    TControl* FButton;
     TQvAliveCheck FAlive;
 };

@@ -50,6 +50,22 @@ TPelluxColorButton* PaletteButton(TWinControl* Parent, const TRect& Bounds, cons
     return B;
 }
 
+TPelluxCornerButton* OutlineButton(TWinControl* Parent, const TRect& Bounds, const String& Caption, int Radius) {
+    auto* B = Make<TPelluxCornerButton>(Parent, Bounds);
+    B->SetCaption(Caption);
+    B->SetCanFocused(false);
+    B->SetRoundSize(Radius);
+    B->Font()->SetName(DemoFaceName);
+    B->Font()->SetSize(9);
+    return B;
+}
+
+void GreyPressed(TPelluxCornerButton* Button) {
+    Button->SetPressedColor(13948116);
+    Button->SetHotColor(RGB(228, 239, 252));
+    Button->HotFont()->SetColor(Button->Font()->Color());
+}
+
 void CentreInPage(TWinControl* Page, TControl* Block) {
     Block->SetBounds(std::max(0, (Page->Width() - Block->Width()) / 2),
                      std::max(0, (Page->Height() - Block->Height()) / 2), Block->Width(), Block->Height());

@@ -6,6 +6,7 @@
 #include "app/uDemoStyle.h"
 
 class TPelluxColorButton;
+class TPelluxCornerButton;
 class TPelluxShape;
 
 inline constexpr TColor PageGroupFill = RGB(248, 250, 252);
@@ -21,6 +22,12 @@ TPelluxShape* PageGroup(TWinControl* Parent, const TRect& Bounds, const String& 
 // caption white (dark on the light warning yellow); rounded by Radius.
 TPelluxColorButton* PaletteButton(TWinControl* Parent, const TRect& Bounds, const String& Caption, TColor Color,
                                   int Radius = 4);
+
+// An outlined corner button (white, blue line and caption, blue while hot) rounded by Radius.
+TPelluxCornerButton* OutlineButton(TWinControl* Parent, const TRect& Bounds, const String& Caption, int Radius);
+// The grey pressed look of the pages' outlined buttons, with a light hot fill so that the
+// caption keeps its colour and reads in every state.
+void GreyPressed(TPelluxCornerButton* Button);
 
 // Block (a child of Page, laid out at 96 dpi and scaled with the page) in the middle of
 // Page; a page smaller than the block shows it from its left and top.

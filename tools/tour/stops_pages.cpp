@@ -1,21 +1,29 @@
 // The tour's stops of the demonstration pages: each opened by its navigation entry, its
-// main interaction worked (the users table's detail button hovered, a download added and
-// a row's button hovered), shot at 150 % (the window maximized) and at 100 % (restored);
-// the 100 % pages make the documentation's contact sheet, pages.png.
+// main interaction worked (the users table's detail button hovered, a button hovered, "123"
+// typed, the gauges run, a download added and a row's button hovered), shot at 150 % (the
+// window maximized) and at 100 % (restored); at 100 % the button menu is dropped down and
+// every popup button pressed, and the pages make the documentation's contact sheet,
+// pages.png.
 
 #include "tour_stops.h"
 
+#include "app/frmLodingMask.h"
 #include "app/frmMain.h"
 #include "app/frmNAVbar.h"
 #include "app/frmSub2.h"
 #include "app/frmSub3.h"
 #include "app/frmSub4.h"
+#include "app/frmSub5.h"
+#include "app/frmSub6.h"
+#include "app/frmSub8.h"
 #include "app/frmSub9.h"
 #include "controls/uPelluxButton.h"
 #include "controls/uPelluxColorButton.h"
 #include "controls/uPelluxEdit.h"
 #include "controls/uPelluxPanel.h"
 #include "controls/uPelluxTree.h"
+#include "framework/uQvApplication.h"
+#include "framework/uQvTimer.h"
 #include "platform/uQvInput.h"
 #include "platform/uQvWindows.h"
 
@@ -128,6 +136,61 @@ void TypeIn123() {
     P->tree1->SetCheckState(P->tree1->GetFirst(), csCheckedNormal);
 }
 
+// Does Action once, Ms into whatever loop runs then (a page's own run), on a timer of the
+// page.
+void During(TComponent* Page, uint32_t Ms, std::function<void()> Action) {
+    auto* Timer = new TTimer(Page);
+    Timer->SetInterval(Ms);
+    Timer->SetOnTimer([Timer, Action](TObject*) {
+        Timer->SetEnabled(false);
+        Action();
+    });
+}
+
+// The gauges run, shot (and in the sheet's pass cropped) halfway.
+void RunGauges() {
+    auto* P = Page<TSubBaseFrame8>(1006);
+    if (P == nullptr) return;
+    During(P, 1900, [] {
+        Shot(SheetPass ? "page-gauges-run" : "page-gauges-run-150");
+        if (!CropDue) return;
+        CropPage();
+        CropDue = false;
+    });
+    P->btn1->Click();
+}
+
+TPelluxCornerButton* PopupButton(int I) {
+    auto* P = Page<TSubBaseFrame6>(1005);
+    return P != nullptr ? P->btn[I] : nullptr;
+}
+
+void HoverPopups() {
+    if (TPelluxCornerButton* B = PopupButton(1)) PointAtControl(B);
+}
+
+// The loading window shot while it counts, the page after.
+void RunLoading() {
+    CropIfDue();
+    TPelluxCornerButton* B = PopupButton(0);
+    if (B == nullptr) return;
+    During(B->Owner(), 1500, [] { Shot("page-popups-loading"); });
+    B->Click();
+}
+
+// The modal window open now closed (and the mask), then button I pressed.
+void ThenPress(int I) {
+    Headless->Step([] {
+        if (LodingMaskForm != nullptr) LodingMaskForm->Close();
+        if (TCustomForm* F = Screen->ActiveForm(); F != nullptr && F != MainForm) F->SetModalResult(mrCancel);
+    });
+    if (I < 0) return;
+    Headless->Delay(100);
+    Headless->Step([I] {
+        if (TPelluxCornerButton* B = PopupButton(I)) B->Click();
+    });
+}
+
 struct TPageStop {
     const char* Name;
     int ID;
@@ -141,6 +204,16 @@ const TPageStop PageStops[] = {
      {{"page-buttons-menu", [] { Headless->Step(DropButtonMenu); }},
       {"page-buttons-item", [] { Keys({VK_DOWN, VK_DOWN, VK_RETURN}); }}}},
     {"page-edits", 1003, TypeIn123, {}},
+    {"page-labels", 1004, nullptr, {}},
+    {"page-popups", 1005, HoverPopups,
+     {{"page-popups-loaded", [] { Headless->Step(RunLoading); }},
+      {"page-popups-image", [] { ThenPress(1); }},
+      {"page-popups-settings", [] { ThenPress(2); }},
+      {"page-popups-mask", [] { ThenPress(3); }},
+      {"page-popups-normal", [] { ThenPress(4); }},
+      {"page-popups-input", [] { ThenPress(5); }},
+      {"page-popups-closed", [] { ThenPress(-1); }}}},
+    {"page-gauges", 1006, RunGauges, {}},
     {"page-downloads", 1007, AddDownloadAndHover, {}},
     {"page-dll", 1008, nullptr, {}},
     {"page-form", 1009, nullptr, {}},
