@@ -14,9 +14,9 @@
 
 namespace {
 
-constexpr int BlockWidth = 1000;
+constexpr int BlockWidth = 960;
 constexpr int BlockHeight = 482;
-constexpr int Half = 492;
+constexpr int Half = 472;
 
 struct TPaletteEntry {
     const char16_t* Caption;
@@ -31,8 +31,8 @@ const TPaletteEntry Palette[] = {
 void PaletteRow(TWinControl* Parent, int Y, int Radius) {
     int X = 18;
     for (const TPaletteEntry& P : Palette) {
-        PaletteButton(Parent, Bounds(X, Y, 68, 30), P.Caption, P.Color, Radius);
-        X += 76;
+        PaletteButton(Parent, Bounds(X, Y, 66, 30), P.Caption, P.Color, Radius);
+        X += 72;
     }
 }
 
@@ -164,18 +164,18 @@ void TSubBaseFrame3::CreateImages() {
 
 void TSubBaseFrame3::CreateGroups() {
     TPelluxShape* G = PageGroup(pnlCenter, Bounds(0, 332, BlockWidth, 150), u"Button Groups");
-    Segments(G, 18, 60, 72, 1, false, {u"Left", u"Middle", u"Right"});
-    const std::vector<TPelluxCornerButton*> Down = Segments(G, 264, 46, 88, 2, true, {u"Top", u"Middle", u"Bottom"});
+    Segments(G, 18, 60, 64, 1, false, {u"Left", u"Middle", u"Right"});
+    const std::vector<TPelluxCornerButton*> Down = Segments(G, 228, 46, 80, 2, true, {u"Top", u"Middle", u"Bottom"});
     btnTop = Down[0];
     btnMiddle = Down[1];
     btnBottom = Down[2];
-    cnt1 = Make<TPelluxCountBar>(G, Bounds(380, 58, 390, 34));
+    cnt1 = Make<TPelluxCountBar>(G, Bounds(330, 58, 390, 34));
     cnt1->SetName(u"cnt1");
     cnt1->SetNumCount(15);
     cnt1->SetColor(PageGroupFill);
-    btnMessages = IconButton(G, Bounds(788, 60, 104, 30), u"Messages", u"icons8-important-mail-24");
+    btnMessages = IconButton(G, Bounds(738, 60, 104, 30), u"Messages", u"icons8-important-mail-24");
     btnMessages->SetName(u"btnMessages");
-    btnUsers = IconButton(G, Bounds(900, 60, 82, 30), u"Users", u"icons8-account-24");
+    btnUsers = IconButton(G, Bounds(850, 60, 82, 30), u"Users", u"icons8-account-24");
     btnUsers->SetName(u"btnUsers");
 }
 

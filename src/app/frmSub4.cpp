@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int BlockWidth = 1000;
+constexpr int BlockWidth = 960;
 constexpr int BlockHeight = 520;
 constexpr int EditsHeight = 278;
 constexpr int RowPitch = 44;
@@ -197,7 +197,9 @@ TPelluxStringTree* TSubBaseFrame4::List(TWinControl* Parent, const TRect& R, TPe
     O->SetSelectionOptions(TQvSelectionOptions{toFullRowSelect});
     O->SetMiscOptions(TQvMiscOptions{toCheckSupport, toWheelPanning});
     TQvTreeHeader* H = T->Header();
-    H->Columns()->Add()->SetText(u"内容");
+    TQvTreeColumn* Column = H->Columns()->Add();
+    Column->SetText(u"内容");
+    Column->SetStyle(vsOwnerDraw);
     H->SetAutoSizeIndex(0);
     H->SetHeight(26);
     H->Font()->SetName(DemoFaceName);

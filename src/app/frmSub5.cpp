@@ -10,9 +10,9 @@
 
 namespace {
 
-constexpr int BlockWidth = 1000;
+constexpr int BlockWidth = 960;
 constexpr int BlockHeight = 356;
-constexpr int Half = 492;
+constexpr int Half = 472;
 constexpr TColor GlowBlue = RGB(90, 170, 255);
 
 // A label of fixed size with its caption centred.
@@ -57,7 +57,7 @@ TSubBaseFrame5::TSubBaseFrame5(TComponent* AOwner) : TSubBaseFrame(AOwner) {
 
 void TSubBaseFrame5::CreateLabels() {
     TPelluxShape* G = PageGroup(pnlCenter, Bounds(0, 0, BlockWidth, 170), u"标签");
-    DemoLabel(G, 18, 58, u"正常文本标签", 9, DemoInk);
+    DemoLabel(G, 18, 60, u"正常文本标签", 9, DemoInk);
     const TColor Badges[] = {PageAccent, RGB(40, 167, 69), RGB(240, 128, 40)};
     for (int I = 0; I < 3; ++I) {
         TPelluxLabel* L = CentredLabel(G, Bounds(150 + I * 132, 54, 120, 28), u"圆角文本标签", clWhite, false);
@@ -96,9 +96,9 @@ void TSubBaseFrame5::CreateBars() {
     const int Values[] = {30, 0, 70, 90};
     for (int I = 0; I < 4; ++I) {
         const int Y = 56 + I * 28;
-        Bars[I] = Make<TPelluxProgressBar>(G, Bounds(18, Y, 390, 17));
+        Bars[I] = Make<TPelluxProgressBar>(G, Bounds(18, Y, 370, 17));
         Bars[I]->SetValue(Values[I]);
-        DemoLabel(G, 424, Y - 1, IntToStr(Values[I]) + u"%", 9, DemoMuted);
+        DemoLabel(G, 404, Y - 1, IntToStr(Values[I]) + u"%", 9, DemoMuted);
     }
 }
 

@@ -22,6 +22,8 @@ constexpr int BlockHeight = CardHeight + 16 + 40;
 constexpr int DialSize = 300;
 constexpr int RingSize = 240;
 constexpr int StepMs = 30;
+constexpr TColor Track = RGB(228, 233, 240);
+constexpr TColor Reached = RGB(52, 132, 228);
 
 }  // namespace
 
@@ -41,6 +43,10 @@ TSubBaseFrame8::TSubBaseFrame8(TComponent* AOwner) : TSubBaseFrame(AOwner) {
     spd1->SetValue(50);
     spd1->FontTicks()->SetName(DemoFaceName);
     spd1->FontTicks()->SetSize(9);
+    spd1->Colors()->SetCircleNormalColor(Track);
+    spd1->Colors()->SetCircleProgressColor(Reached);
+    spd1->Colors()->SetArrowStartColor(RGB(196, 222, 250));
+    spd1->Colors()->SetArrowEndColor(Reached);
     // The reading sits in the dial's open bottom, "Mbps" under it.
     htlblSpeed = Make<TPelluxHtmlLabel>(spd1, Bounds(0, 196, DialSize, 40));
     htlblSpeed->SetName(u"htlblSpeed");
@@ -62,6 +68,9 @@ TSubBaseFrame8::TSubBaseFrame8(TComponent* AOwner) : TSubBaseFrame(AOwner) {
     cp1->SetName(u"cp1");
     cp1->SetValue(50);
     cp1->SetCircleThickness(14);
+    cp1->Colors()->SetCircleNormalColor(Track);
+    cp1->Colors()->SetCircleProgressColor(Reached);
+    cp1->Colors()->SetPointColor(clWhite);
     cp1->Caption()->Font()->SetName(DemoFaceName);
     cp1->Caption()->Font()->SetSize(28);
 
