@@ -1,5 +1,7 @@
 #include "app/frmSubBase.h"
 
+#include "framework/uQvApplication.h"
+
 TSubBaseFrame::TSubBaseFrame(TComponent* AOwner) : TFrame(AOwner) {
     SetBounds(0, 0, 718, 495);
     SetColor(clWhite);
@@ -29,6 +31,10 @@ void TSubBaseFrame::PaintWindow(HDC Dc) {
 TPageRun::TPageRun(const TSubBaseFrame* Page, TControl* Button)
     : FPage(Page), FButton(Button), FAlive(Page->AliveCheck()) {
     FButton->SetEnabled(false);
+}
+
+bool TPageRun::Going() const {
+    return Alive() && !FPage->Closed() && (Application == nullptr || !Application->Terminated());
 }
 
 TPageRun::~TPageRun() {

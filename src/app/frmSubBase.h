@@ -41,9 +41,9 @@ private:
 
 // A demonstration run of a page: a loop of its own that processes messages, started by
 // Button, which is disabled for the run and enabled again however it ends (an escaping
-// error too). What the loop dispatches may close the page's tab or free the page: the
-// loop then stops at its next step and nothing of a freed page is touched, not even the
-// button.
+// error too). What the loop dispatches may close the page's tab, free the page or end the
+// program: the loop then stops at its next step and nothing of a freed page is touched,
+// not even the button.
 class TPageRun {
 public:
     TPageRun(const TSubBaseFrame* Page, TControl* Button);
@@ -52,8 +52,8 @@ public:
     TPageRun& operator=(const TPageRun&) = delete;
     // The page lives: its controls may be touched.
     bool Alive() const { return FAlive.Alive(); }
-    // The page lives and is still open: the run goes on.
-    bool Going() const { return Alive() && !FPage->Closed(); }
+    // The page lives and is still open, and the program is not ending: the run goes on.
+    bool Going() const;
 
 private:
     const TSubBaseFrame* FPage;

@@ -1,7 +1,7 @@
 // The demonstration pages of the second half: the edit whose picture follows what is typed,
 // the two lists (rows, checks, colours, the double click), every popup launcher opening its
 // window, and the gauge run: its end state, its use of the program's clock, and a page
-// closed or freed while the run (or the loading run) goes on.
+// closed or freed (or the program ending) while the run or the loading run goes on.
 
 #include <regex>
 
@@ -196,7 +196,7 @@ TEST_F(ShowcasePages, TheGaugeRunCountsBothGaugesToAHundredOnTheProgramsClock) {
     EXPECT_EQ(SpeedText(7, 19.8), u"<b><font size=4>7</font><font size=3 align=bottom>.20</font></b>");
 }
 
-TEST_F(ShowcasePages, ARunWhosePageIsClosedOrFreedStopsAtItsNextStep) {
+TEST_F(ShowcasePages, ARunStopsAtItsNextStepOnceItsPageIsClosedOrFreedOrTheProgramEnds) {
     // The gauges' tab closed from inside the run: the run stops there, the page is freed
     // once the run has returned.
     auto* Gauges = Open<TSubBaseFrame8>(1006);
@@ -220,16 +220,24 @@ TEST_F(ShowcasePages, ARunWhosePageIsClosedOrFreedStopsAtItsNextStep) {
     // The loading run: its window goes with the closed page.
     auto* Popups = Open<TSubBaseFrame6>(1005);
     ASSERT_NE(Popups, nullptr);
-    size_t Open = 0;
+    size_t Windows = 0;
     During(Popups, 600, [&] {
-        Open = LoadingFormList().size();
+        Windows = LoadingFormList().size();
         MainForm->ClosePage(TabOf(Popups));
     });
     Popups->btn[0]->Click();
     Settle();
-    EXPECT_EQ(Open, 1u);
+    EXPECT_EQ(Windows, 1u);
     EXPECT_TRUE(LoadingFormList().empty());
     EXPECT_EQ(MainForm->PageOf(1005), nullptr);
+
+    // The program ending: the run stops too.
+    Gauges = Open<TSubBaseFrame8>(1006);
+    ASSERT_NE(Gauges, nullptr);
+    During(Gauges, 600, [] { Application->Terminate(); });
+    Gauges->btn1->Click();
+    EXPECT_LT(Gauges->spd1->Value(), 40);
+    EXPECT_TRUE(Gauges->btn1->Enabled());
 }
 
 }  // namespace
