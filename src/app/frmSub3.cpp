@@ -132,6 +132,7 @@ void TSubBaseFrame3::CreateImages() {
         B->ImageOffset()->SetY(6);
         B->SetHint(I.Hint);
         B->SetShowHint(true);
+        // The last one made is the inbox.
         btn27 = B;
         X += 90;
     }

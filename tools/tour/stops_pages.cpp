@@ -131,6 +131,7 @@ void TypeIn123() {
     if (P == nullptr) return;
     P->edt3->SetFocus();
     P->edt3->SetText(u"123");
+    P->edt3->SetCursorPos(3);
     P->tree2->SetFocusedNode(P->tree2->GetFirst()->NextSibling);
     P->tree2->SetSelected(P->tree2->GetFirst()->NextSibling, true);
     P->tree1->SetCheckState(P->tree1->GetFirst(), csCheckedNormal);
