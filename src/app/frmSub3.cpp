@@ -91,7 +91,8 @@ void TSubBaseFrame3::CreateDropdown() {
     mu1->SetGlyphBarWidth(14);
     pm1 = new TPopupMenu(this);
     pm1->SetName(u"pm1");
-    for (const char16_t* Caption : {u"Item1", u"Item2", u"Item3", u"Item4", u"Item5", u"Item6", u"中文名称"}) {
+    for (const char16_t* Caption :
+         {u"Item1", u"Item2", u"Item3", u"Item4", u"Item5", u"Item6", u"中文名称"}) {
         auto* Item = new TMenuItem(this);
         Item->SetCaption(Caption);
         mu1->DrawMenuItem(Item);
@@ -166,7 +167,8 @@ void TSubBaseFrame3::CreateImages() {
 void TSubBaseFrame3::CreateGroups() {
     TPelluxShape* G = PageGroup(pnlCenter, Bounds(0, 332, BlockWidth, 150), u"Button Groups");
     Segments(G, 18, 60, 64, 1, false, {u"Left", u"Middle", u"Right"});
-    const std::vector<TPelluxCornerButton*> Down = Segments(G, 228, 46, 80, 2, true, {u"Top", u"Middle", u"Bottom"});
+    const std::vector<TPelluxCornerButton*> Down =
+        Segments(G, 228, 46, 80, 2, true, {u"Top", u"Middle", u"Bottom"});
     btnTop = Down[0];
     btnMiddle = Down[1];
     btnBottom = Down[2];
@@ -180,12 +182,13 @@ void TSubBaseFrame3::CreateGroups() {
     btnUsers->SetName(u"btnUsers");
 }
 
-std::vector<TPelluxCornerButton*> TSubBaseFrame3::Segments(TWinControl* Parent, int X, int Y, int W, int Group,
-                                                           bool Vertical,
+std::vector<TPelluxCornerButton*> TSubBaseFrame3::Segments(TWinControl* Parent, int X, int Y, int W,
+                                                           int Group, bool Vertical,
                                                            std::initializer_list<const char16_t*> Captions) {
     std::vector<TPelluxCornerButton*> Made;
     const TQvCorners First = Vertical ? TQvCorners{TopLeft, TopRight} : TQvCorners{TopLeft, BottomLeft};
-    const TQvCorners Last = Vertical ? TQvCorners{BottomLeft, BottomRight} : TQvCorners{TopRight, BottomRight};
+    const TQvCorners Last =
+        Vertical ? TQvCorners{BottomLeft, BottomRight} : TQvCorners{TopRight, BottomRight};
     int I = 0;
     for (const char16_t* Caption : Captions) {
         // Neighbours share their border line.

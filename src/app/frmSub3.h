@@ -55,7 +55,8 @@ private:
     void CreateImages();
     void CreateGroups();
     // The corner buttons of a group of three, stacked across (Vertical false) or down.
-    std::vector<TPelluxCornerButton*> Segments(TWinControl* Parent, int X, int Y, int W, int Group, bool Vertical,
+    std::vector<TPelluxCornerButton*> Segments(TWinControl* Parent, int X, int Y, int W, int Group,
+                                               bool Vertical,
                                                std::initializer_list<const char16_t*> Captions);
     TPelluxCornerButton* IconButton(TWinControl* Parent, const TRect& R, const String& Caption,
                                     const char16_t* Image);

@@ -153,8 +153,8 @@ void TSubBaseFrame4::CreateEdits() {
 }
 
 void TSubBaseFrame4::CreateCombos() {
-    TPelluxShape* G = PageGroup(pnlCenter, Bounds(0, EditsHeight + 16, 300, BlockHeight - EditsHeight - 16),
-                                u"ComboBox");
+    TPelluxShape* G =
+        PageGroup(pnlCenter, Bounds(0, EditsHeight + 16, 300, BlockHeight - EditsHeight - 16), u"ComboBox");
     cbb1 = Combo(G, 48, u"可编辑", csDropDown);
     cbb1->SetName(u"cbb1");
     cbb2 = Combo(G, 126, u"下拉列表", csDropDownList);
@@ -225,7 +225,9 @@ TPelluxStringTree* TSubBaseFrame4::List(TWinControl* Parent, const TRect& R, TPe
     return T;
 }
 
-const String& TSubBaseFrame4::RowText(TPelluxStringTree* Tree, PQvNode Node) { return *Tree->GetNodeData<String>(Node); }
+const String& TSubBaseFrame4::RowText(TPelluxStringTree* Tree, PQvNode Node) {
+    return *Tree->GetNodeData<String>(Node);
+}
 
 void TSubBaseFrame4::FillList(TPelluxStringTree* Tree, const String& Phrase, int Count) {
     Tree->BeginUpdate();

@@ -16,7 +16,8 @@ constexpr int Half = 472;
 constexpr TColor GlowBlue = RGB(90, 170, 255);
 
 // A label of fixed size with its caption centred.
-TPelluxLabel* CentredLabel(TWinControl* Parent, const TRect& R, const String& Caption, TColor Ink, bool Bold) {
+TPelluxLabel* CentredLabel(TWinControl* Parent, const TRect& R, const String& Caption, TColor Ink,
+                           bool Bold) {
     TPelluxLabel* L = DemoLabel(Parent, R.Left, R.Top, Caption, 9, Ink, Bold);
     L->SetAutoSize(false);
     L->SetBoundsRect(R);
@@ -60,7 +61,8 @@ void TSubBaseFrame5::CreateLabels() {
     DemoLabel(G, 18, 60, u"正常文本标签", 9, DemoInk);
     const TColor Badges[] = {PageAccent, RGB(40, 167, 69), RGB(240, 128, 40)};
     for (int I = 0; I < 3; ++I) {
-        TPelluxLabel* L = CentredLabel(G, Bounds(150 + I * 132, 54, 120, 28), u"圆角文本标签", clWhite, false);
+        TPelluxLabel* L =
+            CentredLabel(G, Bounds(150 + I * 132, 54, 120, 28), u"圆角文本标签", clWhite, false);
         L->SetRoundBackground(true);
         L->SetRoundSize(14);
         L->SetColor(Badges[I]);

@@ -24,9 +24,18 @@ constexpr int BlockWidth = 18 * 2 + Columns * ButtonWidth + (Columns - 1) * Gap;
 constexpr int BlockHeight = 60 + 4 * ButtonHeight + 3 * Gap + 48;
 
 const char16_t* const Captions[] = {
-    u"显示加载进度窗体(样式1)", u"显示自适应图片窗体", u"显示选项窗体", u"显示加载进度窗体(样式2)",
-    u"普通子窗体",              u"通用输入窗体",       u"保留位置5",    u"保留位置6",
-    u"保留位置7",               u"保留位置8",          u"保留位置9",    u"保留位置10",
+    u"显示加载进度窗体(样式1)",
+    u"显示自适应图片窗体",
+    u"显示选项窗体",
+    u"显示加载进度窗体(样式2)",
+    u"普通子窗体",
+    u"通用输入窗体",
+    u"保留位置5",
+    u"保留位置6",
+    u"保留位置7",
+    u"保留位置8",
+    u"保留位置9",
+    u"保留位置10",
 };
 
 }  // namespace
@@ -42,7 +51,8 @@ TSubBaseFrame6::TSubBaseFrame6(TComponent* AOwner) : TSubBaseFrame(AOwner) {
         btn[I] = OutlineButton(G, Bounds(X, Y, ButtonWidth, ButtonHeight), Captions[I], 6);
         btn[I]->SetName(u"btn" + IntToStr(I + 1));
     }
-    DemoLabel(G, 18, BlockHeight - 34, u"每个按钮打开外壳程序的一个弹出窗体；后六个为保留位置。", 9, DemoMuted);
+    DemoLabel(G, 18, BlockHeight - 34, u"每个按钮打开外壳程序的一个弹出窗体；后六个为保留位置。", 9,
+              DemoMuted);
     btn[0]->OnClick = [this](TObject*) { btn1Click(); };
     btn[1]->OnClick = [this](TObject*) { ShowModalForm<TImageBkForm>(); };
     btn[2]->OnClick = [this](TObject*) { ShowModalForm<TSettingsForm>(); };

@@ -74,7 +74,8 @@ TSubBaseFrame8::TSubBaseFrame8(TComponent* AOwner) : TSubBaseFrame(AOwner) {
     cp1->Caption()->Font()->SetName(DemoFaceName);
     cp1->Caption()->Font()->SetSize(28);
 
-    btn1 = PaletteButton(pnlCenter, Bounds((BlockWidth - 140) / 2, BlockHeight - 36, 140, 36), u"演示", PageAccent, 6);
+    btn1 = PaletteButton(pnlCenter, Bounds((BlockWidth - 140) / 2, BlockHeight - 36, 140, 36), u"演示",
+                         PageAccent, 6);
     btn1->SetName(u"btn1");
     btn1->OnClick = [this](TObject*) { btn1Click(); };
     Resize();

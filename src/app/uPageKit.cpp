@@ -30,8 +30,8 @@ TPelluxShape* PageGroup(TWinControl* Parent, const TRect& Bounds, const String& 
     return G;
 }
 
-TPelluxColorButton* PaletteButton(TWinControl* Parent, const TRect& Bounds, const String& Caption, TColor Color,
-                                  int Radius) {
+TPelluxColorButton* PaletteButton(TWinControl* Parent, const TRect& Bounds, const String& Caption,
+                                  TColor Color, int Radius) {
     auto* B = Make<TPelluxColorButton>(Parent, Bounds);
     B->SetCaption(Caption);
     B->SetCanFocused(false);
@@ -42,7 +42,8 @@ TPelluxColorButton* PaletteButton(TWinControl* Parent, const TRect& Bounds, cons
     B->SetPressedColor(Mix(Color, clBlack, 16));
     B->SetBorderColor(Color);
     // Light fills (the warning yellow) take dark text; the others white.
-    const int Luma = (299 * (Color & 0xFF) + 587 * ((Color >> 8) & 0xFF) + 114 * ((Color >> 16) & 0xFF)) / 1000;
+    const int Luma =
+        (299 * (Color & 0xFF) + 587 * ((Color >> 8) & 0xFF) + 114 * ((Color >> 16) & 0xFF)) / 1000;
     B->Font()->SetName(DemoFaceName);
     B->Font()->SetSize(9);
     B->Font()->SetColor(Luma > 170 ? DemoInk : clWhite);
@@ -50,7 +51,8 @@ TPelluxColorButton* PaletteButton(TWinControl* Parent, const TRect& Bounds, cons
     return B;
 }
 
-TPelluxCornerButton* OutlineButton(TWinControl* Parent, const TRect& Bounds, const String& Caption, int Radius) {
+TPelluxCornerButton* OutlineButton(TWinControl* Parent, const TRect& Bounds, const String& Caption,
+                                   int Radius) {
     auto* B = Make<TPelluxCornerButton>(Parent, Bounds);
     B->SetCaption(Caption);
     B->SetCanFocused(false);

@@ -20,11 +20,12 @@ TPelluxShape* PageGroup(TWinControl* Parent, const TRect& Bounds, const String& 
 
 // A flat button filled with Color, lighter while hot and darker while pressed, its
 // caption white (dark on the light warning yellow); rounded by Radius.
-TPelluxColorButton* PaletteButton(TWinControl* Parent, const TRect& Bounds, const String& Caption, TColor Color,
-                                  int Radius = 4);
+TPelluxColorButton* PaletteButton(TWinControl* Parent, const TRect& Bounds, const String& Caption,
+                                  TColor Color, int Radius = 4);
 
 // An outlined corner button (white, blue line and caption, blue while hot) rounded by Radius.
-TPelluxCornerButton* OutlineButton(TWinControl* Parent, const TRect& Bounds, const String& Caption, int Radius);
+TPelluxCornerButton* OutlineButton(TWinControl* Parent, const TRect& Bounds, const String& Caption,
+                                   int Radius);
 // The grey pressed look of the pages' outlined buttons, with a light hot fill so that the
 // caption keeps its colour and reads in every state.
 void GreyPressed(TPelluxCornerButton* Button);

@@ -171,7 +171,8 @@ TEST_F(ShowcasePages, EachPopupButtonOpensItsWindow) {
 TEST_F(ShowcasePages, TheGaugeRunCountsBothGaugesToAHundredOnTheProgramsClock) {
     auto* Page = Open<TSubBaseFrame8>(1006);
     ASSERT_NE(Page, nullptr);
-    EXPECT_EQ(Page->htlblSpeed->Caption(), u"<b><font size=4>50</font><font size=3 align=bottom>.00</font></b>");
+    EXPECT_EQ(Page->htlblSpeed->Caption(),
+              u"<b><font size=4>50</font><font size=3 align=bottom>.00</font></b>");
     int Midway = -1;
     bool Waiting = false;
     During(Page, 1500, [&] {
