@@ -11,6 +11,7 @@
 #include "controls/uPelluxLabel.h"
 #include "controls/uPelluxPanel.h"
 #include "controls/uPelluxShape.h"
+#include "platform/uQvScopeExit.h"
 #include "platform/uQvStrUtils.h"
 #include "platform/uQvTimers.h"
 
@@ -79,8 +80,8 @@ void TSubBaseFrame6::btn1Click() {
         if (I == 100) CloseLoadingForm(LoadingKey);
         Sleep(30);
     }
-    // A page closed during the run takes its loading window with it rather than leaving
-    // it open at some percent.
+    // A run stopped early (its page closed, the program ending) takes its loading window
+    // with it rather than leaving it open at some percent.
     if (!Run.Going()) CloseLoadingForm(LoadingKey);
 }
 
@@ -89,13 +90,10 @@ void TSubBaseFrame6::ShowModalForm() {
     // Owned by nobody: freed here, whatever became of the page meanwhile.
     T* Form = Create<T>(nullptr);
     const TQvAliveCheck Alive = Form->AliveCheck();
-    try {
-        Form->ShowModal();
-    } catch (...) {
+    const TQvScopeExit FreeForm([&] {
         if (Alive.Alive()) Form->Free();
-        throw;
-    }
-    if (Alive.Alive()) Form->Free();
+    });
+    Form->ShowModal();
 }
 
 void TSubBaseFrame6::Resize() {
