@@ -1,7 +1,7 @@
 // The main window's pages: a click on a navigation entry up to the presented frame, for a
-// page already made and for a first opening, sorting the employee table, switching
-// between two tabs, collapsing or
-// expanding the navigation bar, and opening the settings dialog to its first frame.
+// page already made and for a first opening, sorting the employee table, one step of the
+// gauges' run, switching between two tabs, collapsing or expanding the navigation bar, and
+// opening the settings dialog to its first frame.
 #include <benchmark/benchmark.h>
 
 #include "app/frmMain.h"
@@ -9,6 +9,7 @@
 #include "app/frmSettings.h"
 #include "app/frmSub1.h"
 #include "app/frmSub2.h"
+#include "app/frmSub8.h"
 #include "app/uProgram.h"
 #include "controls/uPelluxButton.h"
 #include "controls/uPelluxTabset.h"
@@ -68,6 +69,11 @@ void BM_OpenNewPage(benchmark::State& State) {
 BENCHMARK(BM_OpenNewPage)
     ->Arg(1000)
     ->Arg(1001)
+    ->Arg(1002)
+    ->Arg(1003)
+    ->Arg(1004)
+    ->Arg(1005)
+    ->Arg(1006)
     ->Arg(1007)
     ->Arg(1009)
     ->Arg(1100)
@@ -113,6 +119,24 @@ void BM_SortEmployeeTable(benchmark::State& State) {
     if (Tree->RootNodeCount() != 58) State.SkipWithError("the table lost rows");
 }
 BENCHMARK(BM_SortEmployeeTable)->Unit(benchmark::kMicrosecond);
+
+// One step of the gauges' run without its 30 ms wait: both gauges and the reading set,
+// the page painted and presented.
+void BM_GaugeRunStep(benchmark::State& State) {
+    TBenchMainWindow Main;
+    ClickEntry(1006);
+    Main.Settle();
+    auto* Page = static_cast<TSubBaseFrame8*>(MainForm->PageOf(1006));
+    int Value = 0;
+    for (auto _ : State) {
+        Value = Value % 100 + 1;
+        Application->ProcessMessages();
+        Page->ShowValue(Value);
+        Application->ProcessMessages();
+        benchmark::DoNotOptimize(QvComposedScreen().Pixel(0, 0));
+    }
+}
+BENCHMARK(BM_GaugeRunStep)->Unit(benchmark::kMillisecond);
 
 void BM_SwitchTabs(benchmark::State& State) {
     TBenchMainWindow Main;

@@ -5,6 +5,11 @@
 #include "app/frmNAVbar.h"
 #include "app/frmSub1.h"
 #include "app/frmSub2.h"
+#include "app/frmSub3.h"
+#include "app/frmSub4.h"
+#include "app/frmSub5.h"
+#include "app/frmSub6.h"
+#include "app/frmSub8.h"
 #include "app/frmSub9.h"
 #include "app/frmSubDll.h"
 #include "app/frmSubHome.h"
@@ -45,9 +50,9 @@ const std::vector<TNAVPage>& NAVPages() {
     static const std::vector<TNAVPage> Pages = {
         {1000, NewPage<TSubBaseFrame1>, false},
         {1001, NewPage<TSubBaseFrame2>, false},
-        {1002, NewPage<TSubBaseFrameN>, false}, {1003, NewPage<TSubBaseFrameN>, false},
-        {1004, NewPage<TSubBaseFrameN>, false}, {1005, NewPage<TSubBaseFrameN>, false},
-        {1006, NewPage<TSubBaseFrameN>, false},
+        {1002, NewPage<TSubBaseFrame3>, false}, {1003, NewPage<TSubBaseFrame4>, false},
+        {1004, NewPage<TSubBaseFrame5>, false}, {1005, NewPage<TSubBaseFrame6>, false},
+        {1006, NewPage<TSubBaseFrame8>, false},
         {1007, NewPage<TSubBaseFrame9>, false},
         {1008, NewPage<TSubDllFrame>, false},
         {1009, NewPage<TMyForm1>, true},
@@ -307,6 +312,7 @@ TControl* TMainForm::PageOf(int ID) const {
 void TMainForm::FreePage(TControl* Page) {
     if (Page == nullptr) return;
     ForgetPage(Page);
+    if (auto* Frame = dynamic_cast<TSubBaseFrame*>(Page)) Frame->MarkClosed();
     Page->Hide();
     if (QvDispatchDepth() == 0) {
         Page->Free();

@@ -1,5 +1,7 @@
 #include "app/frmSubBase.h"
 
+#include "framework/uQvApplication.h"
+
 TSubBaseFrame::TSubBaseFrame(TComponent* AOwner) : TFrame(AOwner) {
     SetBounds(0, 0, 718, 495);
     SetColor(clWhite);
@@ -24,4 +26,17 @@ void TSubBaseFrame::InitData() { FDoInited = true; }
 
 void TSubBaseFrame::PaintWindow(HDC Dc) {
     if (!FIsClassicTheme) TFrame::PaintWindow(Dc);
+}
+
+TPageRun::TPageRun(const TSubBaseFrame* Page, TControl* Button)
+    : FPage(Page), FButton(Button), FAlive(Page->AliveCheck()) {
+    FButton->SetEnabled(false);
+}
+
+bool TPageRun::Going() const {
+    return Alive() && !FPage->Closed() && (Application == nullptr || !Application->Terminated());
+}
+
+TPageRun::~TPageRun() {
+    if (Alive()) FButton->SetEnabled(true);
 }

@@ -106,7 +106,9 @@ void TPelluxMenu::DrawMenuItem(TMenuItem* Item) {
     Item->OnAdvancedDrawItem = [this](TObject* Sender, TCanvas* C, const TRect& R, TOwnerDrawState S) {
         AdvancedDrawItem(static_cast<TMenuItem*>(Sender), C, R, S);
     };
-    FreeNotification(Item);
+    // Asked of the item, so that an item of this skin's own owner tells of its end too,
+    // also when the owner frees both (items made after the skin go first).
+    Item->FreeNotification(this);
     FMenuItemList.push_back(Item);
 }
 

@@ -241,6 +241,24 @@ TEST_F(TitleMenuTest, MenusFreedDuringTheirLoopEndItSafely) {
     EXPECT_FALSE(TPopupListEx::Active());
 }
 
+TEST_F(TitleMenuTest, ItemsFreedWithTheirOwnerBeforeTheSkinLeaveItsList) {
+    // Made after the skin, the item goes first when their owner frees both; the skin must
+    // have forgotten it by then (its end clears the handlers of the items it still has).
+    struct TSpyMenu : TPelluxMenu {
+        using TPelluxMenu::TPelluxMenu;
+        ~TSpyMenu() override { *Left = MenuItemList().size(); }
+        size_t* Left = nullptr;
+    };
+    size_t Left = 99;
+    auto* Owner = new TComponent(nullptr);
+    auto* Skin = new TSpyMenu(Owner);
+    Skin->Left = &Left;
+    Skin->DrawMenuItem(new TMenuItem(Owner));
+    ASSERT_EQ(Skin->MenuItemList().size(), 1u);
+    delete Owner;
+    EXPECT_EQ(Left, 0u);
+}
+
 TEST_F(TitleMenuTest, MenuEffectsAreThisProcessesAndComeBackAtTheEnd) {
     AppShutdown();
     for (UINT Set : {SPI_SETMENUFADE, SPI_SETMENUANIMATION, SPI_SETSELECTIONFADE})

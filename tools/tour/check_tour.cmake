@@ -11,7 +11,11 @@ foreach(shot splash login login-typed main loading wait-mask message-box popup-m
              gallery-search-150 gallery-dates gallery-dates-150 gallery-icons gallery-icons-150 gallery-hints menus
              popup-messages message-question message-warning tree-grid main-pages skin-chooser image-window skin-chooser-150
              main-minibar-hint main-help-menu main-about main-update-popup settings-page1 settings-page2 settings-page3
-             input-dialog page-table page-users page-downloads page-dll page-form page-blank page-table-150 page-users-150 page-downloads-150)
+             input-dialog page-table page-users page-downloads page-dll page-form page-blank page-table-150 page-users-150
+             page-downloads-150
+             page-buttons page-buttons-menu page-edits page-labels page-popups page-popups-loading page-popups-image
+             page-popups-settings page-popups-mask page-popups-normal page-popups-input page-gauges page-gauges-run
+             page-buttons-150 page-edits-150 page-labels-150 page-popups-150 page-gauges-150 page-gauges-run-150)
   file(GLOB found "${OUT}/[0-9][0-9]-${shot}.png")
   if(NOT found)
     message(FATAL_ERROR "missing the shot ${shot}; the tour wrote:\n${out}")

@@ -1,6 +1,7 @@
 // The tour's main window stops: every navigation entry clicked by name, the window with a
-// few pages open and the home page on view (restored, maximized, in another scheme, at
-// 150 %), its bars and menus, the colour chooser, and the demo grid of a million rows.
+// few pages open (maximized and at 150 % with the home page on view, restored with the
+// edits page, in another scheme with the buttons page), its bars and menus, the colour
+// chooser, and the demo grid of a million rows.
 
 #include "tour_stops.h"
 
@@ -83,6 +84,12 @@ void ShowSession() {
     QvInputMouseMove(POINT{P.X, P.Y});
 }
 
+// The tab of the page of a navigation ID brought to view (the home tab for 0).
+void ShowTab(int ID) {
+    for (int I = 0; I < MainForm->tbsTop->Items()->Count(); ++I)
+        if (MainForm->tbsTop->Items()->Items(I)->Tag() == ID) MainForm->tbsTop->SetFocusItemIndex(I);
+}
+
 THomeSubBaseFrame* Home() { return static_cast<THomeSubBaseFrame*>(MainForm->HomePage()); }
 
 // The picture-skinned window, shown modally until its OK button is clicked.
@@ -126,10 +133,29 @@ std::vector<TStop> MainWindowStops() {
         {"main-chooser-closed", [] { Headless->Click(1800, 1000); }},
         {"image-window", [] { Headless->Step(ShowImageWindow); }},
         {"main-after-image-window", [] { ClickControl(u"ImageBkForm.btnOK"); }},
-        {"main-window-100", [] { MainCommand(SC_RESTORE); }, true},
-        {"main-window-scheme", [] { Headless->Step([] { Scheme(3); }); }, true},
-        // The default scheme again, so the settings file keeps what it had.
-        {"main-default-scheme", [] { Headless->Step([] { Scheme(0); }); }},
+        // Restored with the edits page on view, then the buttons page in another scheme.
+        {"main-window-100",
+         [] {
+             MainCommand(SC_RESTORE);
+             Headless->Step([] { ShowTab(1003); });
+         },
+         true},
+        {"main-window-scheme",
+         [] {
+             Headless->Step([] {
+                 Scheme(3);
+                 ShowTab(1002);
+             });
+         },
+         true},
+        // The default scheme and the home page again, so the settings file keeps what it had.
+        {"main-default-scheme",
+         [] {
+             Headless->Step([] {
+                 Scheme(0);
+                 ShowTab(0);
+             });
+         }},
         {"tree-grid", [] { Headless->Step(ShowTreeGrid); }},
         {"main-after-grid", [] { Headless->Step(SaveTreeGrid); }},
         {"main-window-150", [] { Monitor(144); }, true},
