@@ -1,56 +1,78 @@
 #include "treeview/uQvChildIndex.h"
 
+#include <algorithm>
+
 TQvChildIndex::TQvChildIndex(PQvNode Parent) {
     FChildren.reserve(Parent->ChildCount);
-    FTree.reserve(static_cast<size_t>(Parent->ChildCount) + 1);
-    FTree.push_back(0);
+    FLevels.emplace_back().reserve(Parent->ChildCount);
     uint32_t I = 0;
     for (PQvNode C = Parent->FirstChild; C != nullptr; C = C->NextSibling) {
         C->Index = I++;
         FChildren.push_back(C);
-        FTree.push_back(Contribution(C));
+        FLevels[0].push_back(Contribution(C));
     }
-    // Linear construction: each cell passes its sum on to the next cell responsible for it.
-    const size_t N = FChildren.size();
-    for (size_t K = 1; K <= N; ++K) {
-        const size_t Up = K + (K & (~K + 1));
-        if (Up <= N) FTree[Up] += FTree[K];
+    Grow();
+}
+
+void TQvChildIndex::Grow() {
+    while (FLevels.back().size() > Fan) {
+        const std::vector<int64_t>& Below = FLevels.back();
+        std::vector<int64_t> Level((Below.size() + Fan - 1) / Fan, 0);
+        for (size_t K = 0; K < Below.size(); ++K) Level[K >> FanBits] += Below[K];
+        FLevels.push_back(std::move(Level));
     }
-    while (static_cast<size_t>(FTop) * 2 <= N) FTop *= 2;
 }
 
 void TQvChildIndex::Append(PQvNode Child, int64_t Height) {
     FChildren.push_back(Child);
-    const uint32_t K = Count();
-    // Cell K covers (K - lowbit(K), K]: the new value plus the sum of the cells before.
-    const uint32_t Low = K & (~K + 1);
-    FTree.push_back(Height + Prefix(K - 1) - Prefix(K - Low));
-    while (FTop * 2 <= K) FTop *= 2;
+    FLevels[0].push_back(Height);
+    size_t K = FChildren.size() - 1;
+    for (size_t L = 1; L < FLevels.size(); ++L) {
+        K >>= FanBits;
+        if (K == FLevels[L].size())
+            FLevels[L].push_back(Height);
+        else
+            FLevels[L][K] += Height;
+    }
+    Grow();
 }
 
 void TQvChildIndex::Add(uint32_t Index, int64_t Delta) {
-    const size_t N = FChildren.size();
-    for (size_t K = static_cast<size_t>(Index) + 1; K <= N; K += K & (~K + 1)) FTree[K] += Delta;
+    size_t K = Index;
+    for (std::vector<int64_t>& Level : FLevels) {
+        Level[K] += Delta;
+        K >>= FanBits;
+    }
 }
 
 int64_t TQvChildIndex::Prefix(uint32_t Count) const {
+    // [0, Count) as the whole runs before it on every level.
     int64_t Sum = 0;
-    for (uint32_t K = Count; K > 0; K -= K & (~K + 1)) Sum += FTree[K];
+    size_t End = Count;
+    for (const std::vector<int64_t>& Level : FLevels) {
+        for (size_t K = End & ~size_t{Fan - 1}; K < End; ++K) Sum += Level[K];
+        End >>= FanBits;
+    }
     return Sum;
 }
 
 uint32_t TQvChildIndex::Find(int64_t Y, int64_t& Before) const {
-    // Binary lifting: the longest prefix whose sum stays at or below Y.
-    const uint32_t N = Count();
-    uint32_t Pos = 0;
+    // From the top down, the entry whose span holds Y; the entries passed add to Before.
+    // Entries of 0 (hidden children) are passed, so the child found covers Y.
     int64_t Sum = 0;
-    for (uint32_t Step = N == 0 ? 0 : FTop; Step > 0; Step /= 2) {
-        const uint32_t Next = Pos + Step;
-        if (Next <= N && Sum + FTree[Next] <= Y) {
-            Pos = Next;
-            Sum += FTree[Next];
+    size_t Start = 0;
+    for (size_t L = FLevels.size(); L-- > 0;) {
+        const std::vector<int64_t>& Level = FLevels[L];
+        const size_t End = std::min(Start + Fan, Level.size());
+        size_t K = Start;
+        while (K < End && Sum + Level[K] <= Y) Sum += Level[K++];
+        if (K == End) break;  // Y lies beyond the last child
+        if (L == 0) {
+            Before = Sum;
+            return static_cast<uint32_t>(K);
         }
+        Start = K << FanBits;
     }
     Before = Sum;
-    return Pos;
+    return Count();
 }

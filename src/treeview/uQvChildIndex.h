@@ -1,9 +1,14 @@
 #pragma once
 // The position index of the children of one node with many children: the children in
-// order and a Fenwick tree over the heights they add to their parent, so that the row
-// at a height, and the height above a child, are found in O(log n) among millions of
+// order and a tree of partial sums over the heights they add to their parent, so that the
+// row at a height, and the height above a child, are found in O(log n) among millions of
 // siblings, and a child's height change costs O(log n) too. Appending keeps the index;
 // other structural changes drop it and it is rebuilt when next needed.
+//
+// The sums are kept level by level, each entry the sum of 16 entries of the level below
+// (level 0 holds the children's own heights). A search reads one 128-byte run per level,
+// so among ten million children it touches a few cache lines where a binary layout
+// would miss the cache at every one of two dozen steps.
 
 #include <cstdint>
 #include <vector>
@@ -33,7 +38,12 @@ public:
     }
 
 private:
+    static constexpr uint32_t FanBits = 4;
+    static constexpr uint32_t Fan = 1u << FanBits;
+
+    // Adds levels on top until the highest has at most Fan entries.
+    void Grow();
+
     std::vector<PQvNode> FChildren;
-    std::vector<int64_t> FTree;  // Fenwick tree, 1-based (FTree[0] unused)
-    uint32_t FTop = 1;           // highest power of two not above Count()
+    std::vector<std::vector<int64_t>> FLevels;  // FLevels[0]: each child's height
 };
