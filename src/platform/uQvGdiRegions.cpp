@@ -253,6 +253,33 @@ TQvRegion& TQvRegion::operator&=(const TRect& R) {
     return *this &= TQvRegion(R);
 }
 
+namespace {
+
+// One band of N rectangles with C taken out, added to Out: the rows above and below C
+// as they are, the rows C spans without its columns. Columns is scratch space.
+void AddBandMinus(TQvRegionBuilder& Out, const TRect* Band, size_t N, const TRect& C,
+                  std::vector<int>& Columns) {
+    const int Top = Band->Top, Bottom = Band->Bottom;
+    if (Bottom <= C.Top || Top >= C.Bottom) {
+        Out.AddBandRects(Top, Bottom, Band, N);
+        return;
+    }
+    if (Top < C.Top) Out.AddBandRects(Top, C.Top, Band, N);
+    Columns.clear();
+    for (const TRect* B = Band; B != Band + N; ++B) {
+        if (B->Right <= C.Left || B->Left >= C.Right) {
+            Columns.insert(Columns.end(), {B->Left, B->Right});
+            continue;
+        }
+        if (B->Left < C.Left) Columns.insert(Columns.end(), {B->Left, C.Left});
+        if (B->Right > C.Right) Columns.insert(Columns.end(), {C.Right, B->Right});
+    }
+    Out.AddBand(std::max(Top, C.Top), std::min(Bottom, C.Bottom), Columns.data(), Columns.size());
+    if (Bottom > C.Bottom) Out.AddBandRects(C.Bottom, Bottom, Band, N);
+}
+
+}  // namespace
+
 TQvRegion& TQvRegion::operator-=(const TRect& R) {
     const TRect C = {Clamp(R.Left), Clamp(R.Top), Clamp(R.Right), Clamp(R.Bottom)};
     TRect Common;
@@ -278,24 +305,7 @@ TQvRegion& TQvRegion::operator-=(const TRect& R) {
     std::vector<int> Columns;
     for (size_t I = First; I < Last;) {
         const size_t E = BandEnd(FRects, I);
-        const TRect* Band = FRects.data() + I;
-        const int Top = Band->Top, Bottom = Band->Bottom;
-        if (Bottom <= C.Top || Top >= C.Bottom) {
-            Out.AddBandRects(Top, Bottom, Band, E - I);
-        } else {
-            if (Top < C.Top) Out.AddBandRects(Top, C.Top, Band, E - I);
-            Columns.clear();
-            for (const TRect* B = Band; B != FRects.data() + E; ++B) {
-                if (B->Right <= C.Left || B->Left >= C.Right) {
-                    Columns.insert(Columns.end(), {B->Left, B->Right});
-                    continue;
-                }
-                if (B->Left < C.Left) Columns.insert(Columns.end(), {B->Left, C.Left});
-                if (B->Right > C.Right) Columns.insert(Columns.end(), {C.Right, B->Right});
-            }
-            Out.AddBand(std::max(Top, C.Top), std::min(Bottom, C.Bottom), Columns.data(), Columns.size());
-            if (Bottom > C.Bottom) Out.AddBandRects(C.Bottom, Bottom, Band, E - I);
-        }
+        AddBandMinus(Out, FRects.data() + I, E - I, C, Columns);
         I = E;
     }
     const TQvRegion Middle = Out.Finish();
