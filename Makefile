@@ -16,7 +16,9 @@ FUZZ_SECONDS ?= 60
 FUZZ_LIMITS = -max_len=65536 -timeout=10 -rss_limit_mb=2048
 # FUZZ_TARGETS picks some targets by name (fuzz_xml fuzz_color ...); all by default.
 FUZZ_TARGETS ?= $(notdir $(basename $(wildcard fuzz/fuzz_*.cpp)))
-# Benchmarks repeat interleaved and report the median; BENCH_FILTER picks some by name.
+# Benchmarks repeat interleaved and report the median; rows with a peer library run ours and
+# the peer's call in pairs and end with the pooled paired ratios. BENCH_FILTER picks some by
+# name.
 BENCH_REPS ?= 5
 BENCH_FILTER ?= .
 BENCH_ARGS = --benchmark_repetitions=$(BENCH_REPS) --benchmark_enable_random_interleaving=true \
@@ -41,6 +43,7 @@ bench:
 	@scripts/install-deps bench
 	cmake -S . -B build-bench $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release -DQV_BUILD_BENCH=ON >/dev/null
 	cmake --build build-bench -j $(JOBS)
+	@echo "== $$(date -u '+%Y-%m-%d %H:%M UTC'), commit $$(git rev-parse --short HEAD 2>/dev/null || echo unknown)$$(git diff --quiet HEAD 2>/dev/null || echo ' (modified)'), load $$(cut -d' ' -f1-3 /proc/loadavg)"
 	@for b in build-bench/bench/qv_bench_*; do [ -x "$$b" ] && "$$b" $(BENCH_ARGS) || exit 1; done
 	@echo "== the kernel benchmarks again at the SSE2 width (QV_SIMD=plain|sse2|avx2 caps it)"
 	@for b in draw raster gdi; do QV_SIMD=sse2 build-bench/bench/qv_bench_$$b $(BENCH_ARGS) || exit 1; done

@@ -1,13 +1,15 @@
 // Region algebra on many rectangles (the window system's update and visible regions) and
-// full-screen block transfers, beside the peer library doing the same work.
+// full-screen block transfers, measured in pairs with the peer library doing the same work.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "platform/uQvGdiBlit.h"
 #include "platform/uQvGdiRegions.h"
+#include "support/bench_paired.h"
 
 #ifdef QV_HAVE_BENCH_PEERS
 #include <pixman.h>
@@ -26,28 +28,66 @@ std::vector<TRect> Children(int N, uint32_t Seed) {
     return Rs;
 }
 
-void BM_Ours_RegionUnion(benchmark::State& State) {
+#ifdef QV_HAVE_BENCH_PEERS
+std::vector<pixman_box32_t> Boxes(const std::vector<TRect>& Rs) {
+    std::vector<pixman_box32_t> B;
+    for (const TRect& R : Rs) B.push_back({R.Left, R.Top, R.Right, R.Bottom});
+    return B;
+}
+#endif
+
+// The union of N rectangles in one call / pixman's bulk constructor (a sort and a merge,
+// the same job as FromRects).
+void BM_RegionUnion(benchmark::State& State) {
     const auto Rs = Children(static_cast<int>(State.range(0)), 1);
-    for (auto _ : State) {
+    auto Ours = [&] {
         TQvRegion R = TQvRegion::FromRects(Rs);
         benchmark::DoNotOptimize(R.Count());
-    }
+    };
+#ifdef QV_HAVE_BENCH_PEERS
+    const auto B = Boxes(Rs);
+    RunPaired(State, "Union of " + std::to_string(Rs.size()) + " rectangles / pixman", Ours, [&] {
+        pixman_region32_t Out;
+        pixman_region32_init_rects(&Out, B.data(), static_cast<int>(B.size()));
+        benchmark::DoNotOptimize(pixman_region32_n_rects(&Out));
+        pixman_region32_fini(&Out);
+    });
+#else
+    RunAlone(State, Ours);
+#endif
     State.SetItemsProcessed(State.iterations() * State.range(0));
 }
-BENCHMARK(BM_Ours_RegionUnion)->Arg(200)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RegionUnion)->Arg(200)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 // A visible region: the window minus every child, one subtraction at a time, as the
-// window system clips children out of their parent.
-void BM_Ours_RegionSubtractEach(benchmark::State& State) {
+// window system clips children out of their parent; the peer does the same.
+void BM_RegionSubtractEach(benchmark::State& State) {
     const auto Rs = Children(static_cast<int>(State.range(0)), 2);
-    for (auto _ : State) {
+    auto Ours = [&] {
         TQvRegion R(Rect(0, 0, FullW, FullH));
         for (const TRect& C : Rs) R -= C;
         benchmark::DoNotOptimize(R.Count());
-    }
+    };
+#ifdef QV_HAVE_BENCH_PEERS
+    RunPaired(State, "Subtract " + std::to_string(Rs.size()) + " rectangles one at a time / pixman", Ours,
+              [&] {
+                  pixman_region32_t R, C;
+                  pixman_region32_init_rect(&R, 0, 0, FullW, FullH);
+                  for (const TRect& Rc : Rs) {
+                      pixman_region32_init_rect(&C, Rc.Left, Rc.Top, static_cast<unsigned>(Rc.Width()),
+                                                static_cast<unsigned>(Rc.Height()));
+                      pixman_region32_subtract(&R, &R, &C);
+                      pixman_region32_fini(&C);
+                  }
+                  benchmark::DoNotOptimize(pixman_region32_n_rects(&R));
+                  pixman_region32_fini(&R);
+              });
+#else
+    RunAlone(State, Ours);
+#endif
     State.SetItemsProcessed(State.iterations() * State.range(0));
 }
-BENCHMARK(BM_Ours_RegionSubtractEach)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RegionSubtractEach)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 // Intersecting two complex regions (update region with visible region).
 void BM_Ours_RegionIntersect(benchmark::State& State) {
@@ -59,41 +99,6 @@ void BM_Ours_RegionIntersect(benchmark::State& State) {
     }
 }
 BENCHMARK(BM_Ours_RegionIntersect)->Unit(benchmark::kMicrosecond);
-
-#ifdef QV_HAVE_BENCH_PEERS
-void BM_Pixman_RegionUnion(benchmark::State& State) {
-    const auto Rs = Children(static_cast<int>(State.range(0)), 1);
-    std::vector<pixman_box32_t> Boxes;
-    for (const TRect& R : Rs) Boxes.push_back({R.Left, R.Top, R.Right, R.Bottom});
-    for (auto _ : State) {
-        // pixman's own bulk constructor: a sort and a merge, the same job as FromRects.
-        pixman_region32_t Out;
-        pixman_region32_init_rects(&Out, Boxes.data(), static_cast<int>(Boxes.size()));
-        benchmark::DoNotOptimize(pixman_region32_n_rects(&Out));
-        pixman_region32_fini(&Out);
-    }
-    State.SetItemsProcessed(State.iterations() * State.range(0));
-}
-BENCHMARK(BM_Pixman_RegionUnion)->Arg(200)->Arg(2000)->Unit(benchmark::kMicrosecond);
-
-void BM_Pixman_RegionSubtractEach(benchmark::State& State) {
-    const auto Rs = Children(static_cast<int>(State.range(0)), 2);
-    for (auto _ : State) {
-        pixman_region32_t R, C;
-        pixman_region32_init_rect(&R, 0, 0, FullW, FullH);
-        for (const TRect& Rc : Rs) {
-            pixman_region32_init_rect(&C, Rc.Left, Rc.Top, static_cast<unsigned>(Rc.Width()),
-                                      static_cast<unsigned>(Rc.Height()));
-            pixman_region32_subtract(&R, &R, &C);
-            pixman_region32_fini(&C);
-        }
-        benchmark::DoNotOptimize(pixman_region32_n_rects(&R));
-        pixman_region32_fini(&R);
-    }
-    State.SetItemsProcessed(State.iterations() * State.range(0));
-}
-BENCHMARK(BM_Pixman_RegionSubtractEach)->Arg(200)->Unit(benchmark::kMicrosecond);
-#endif
 
 struct TScreens {
     HDC SrcDc, DstDc;
@@ -119,15 +124,26 @@ struct TScreens {
     }
 };
 
-void BM_Ours_BitBltFullHD(benchmark::State& State) {
+// A full-screen SRCCOPY / pixman_blt of the same pixels.
+void BM_BitBltFullHD(benchmark::State& State) {
     TScreens S;
-    for (auto _ : State) {
+    auto Ours = [&] {
         BitBlt(S.DstDc, 0, 0, FullW, FullH, S.SrcDc, 0, 0, SRCCOPY);
         benchmark::DoNotOptimize(S.Dst);
-    }
+    };
+#ifdef QV_HAVE_BENCH_PEERS
+    std::vector<uint32_t> PeerDst(static_cast<size_t>(FullW) * FullH);
+    RunPaired(State, "BitBlt 1920 x 1080 SRCCOPY / pixman_blt", Ours, [&] {
+        pixman_blt(static_cast<uint32_t*>(S.Src), PeerDst.data(), FullW, FullW, 32, 32, 0, 0, 0, 0, FullW,
+                   FullH);
+        benchmark::DoNotOptimize(PeerDst.data());
+    });
+#else
+    RunAlone(State, Ours);
+#endif
     State.SetBytesProcessed(State.iterations() * FullW * FullH * 4);
 }
-BENCHMARK(BM_Ours_BitBltFullHD)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BitBltFullHD)->Unit(benchmark::kMicrosecond);
 
 // The same copy through a window-like clip of 200 children cut out.
 void BM_Ours_BitBltFullHDClipped(benchmark::State& State) {
@@ -165,18 +181,5 @@ void BM_Ours_AlphaBlendConstant(benchmark::State& State) {
     State.SetBytesProcessed(State.iterations() * FullW * FullH * 4);
 }
 BENCHMARK(BM_Ours_AlphaBlendConstant)->Unit(benchmark::kMicrosecond);
-
-#ifdef QV_HAVE_BENCH_PEERS
-void BM_Pixman_BltFullHD(benchmark::State& State) {
-    TScreens S;
-    for (auto _ : State) {
-        pixman_blt(static_cast<uint32_t*>(S.Src), static_cast<uint32_t*>(S.Dst), FullW, FullW, 32, 32, 0, 0,
-                   0, 0, FullW, FullH);
-        benchmark::DoNotOptimize(S.Dst);
-    }
-    State.SetBytesProcessed(State.iterations() * FullW * FullH * 4);
-}
-BENCHMARK(BM_Pixman_BltFullHD)->Unit(benchmark::kMicrosecond);
-#endif
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Painting and screen composition: a full repaint of a full-HD window with 200 child
 // windows (erase and paint messages, visible regions, fills into the backing bitmap), and
-// composing a full-HD screen of five overlapping windows, opaque or partly layered, beside
-// the peer library stacking the same pictures.
+// composing a full-HD screen of five overlapping windows, opaque or partly layered, measured
+// in pairs with the peer library stacking the same pictures.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -17,6 +17,7 @@
 #include "platform/uQvWinPaint.h"
 #include "platform/uQvWinPos.h"
 #include "platform/uQvWindows.h"
+#include "support/bench_paired.h"
 
 #ifdef QV_HAVE_BENCH_PEERS
 #include <pixman.h>
@@ -130,12 +131,74 @@ void MakeFive(bool Layered) {
     DispatchAll();
 }
 
+#ifdef QV_HAVE_BENCH_PEERS
+// The peer stacking the same five pictures: a desktop fill, then each window copied (SRC)
+// bottom to top, or blended (OVER) for the layered ones.
+class TPeerFive {
+public:
+    explicit TPeerFive(bool Layered)
+        : FLayered(Layered),
+          FScreen(static_cast<size_t>(FullW) * FullH),
+          FPictures(5, std::vector<uint32_t>(900 * 600)) {
+        std::mt19937 Rng(3);
+        for (int K = 0; K < 5; ++K)
+            for (uint32_t& P : FPictures[K])
+                P = (K == 3 && Layered) ? 0xC8000000u | (Rng() & 0x00303030u) : 0xFF000000u | Rng();
+        FDst = pixman_image_create_bits(PIXMAN_a8r8g8b8, FullW, FullH, FScreen.data(), FullW * 4);
+        for (auto& P : FPictures)
+            FSrc.push_back(pixman_image_create_bits(PIXMAN_a8r8g8b8, 900, 600, P.data(), 900 * 4));
+        pixman_color_t Grey{0x8080, 0x8080, 0x8080, 0xFFFF};
+        FDesk = pixman_image_create_solid_fill(&Grey);
+        pixman_color_t Half{0, 0, 0, 160 * 257};
+        FMask = pixman_image_create_solid_fill(&Half);
+    }
+    ~TPeerFive() {
+        for (auto* I : FSrc) pixman_image_unref(I);
+        pixman_image_unref(FDesk);
+        pixman_image_unref(FMask);
+        pixman_image_unref(FDst);
+    }
+    TPeerFive(const TPeerFive&) = delete;
+    TPeerFive& operator=(const TPeerFive&) = delete;
+
+    void Compose() {
+        pixman_image_composite32(PIXMAN_OP_SRC, FDesk, nullptr, FDst, 0, 0, 0, 0, 0, 0, FullW, FullH);
+        for (int K = 0; K < 5; ++K) {
+            const RECT& R = FiveRects[K];
+            const bool Constant = FLayered && K == 1, PerPixel = FLayered && K == 3;
+            pixman_image_composite32(Constant || PerPixel ? PIXMAN_OP_OVER : PIXMAN_OP_SRC, FSrc[K],
+                                     Constant ? FMask : nullptr, FDst, 0, 0, 0, 0, R.Left, R.Top, 900, 600);
+        }
+        benchmark::DoNotOptimize(FScreen.data());
+    }
+
+private:
+    bool FLayered;
+    std::vector<uint32_t> FScreen;
+    std::vector<std::vector<uint32_t>> FPictures;
+    pixman_image_t* FDst;
+    std::vector<pixman_image_t*> FSrc;
+    pixman_image_t* FDesk;
+    pixman_image_t* FMask;
+};
+#endif
+
+// The whole screen composed again / the peer stacking the same pictures.
 void BM_ComposeFiveWindows(benchmark::State& State) {
-    MakeFive(State.range(0) != 0);
-    for (auto _ : State) {
+    const bool Layered = State.range(0) != 0;
+    MakeFive(Layered);
+    auto Ours = [] {
         QvScreenInvalidate(nullptr);
         benchmark::DoNotOptimize(QvComposedScreen().Pixel(0, 0));
-    }
+    };
+#ifdef QV_HAVE_BENCH_PEERS
+    TPeerFive Peer(Layered);
+    RunPaired(State,
+              Layered ? "Compose five windows, two layered / pixman" : "Compose five opaque windows / pixman",
+              Ours, [&] { Peer.Compose(); });
+#else
+    RunAlone(State, Ours);
+#endif
     State.SetBytesProcessed(State.iterations() * FullW * FullH * 4);
     QvResetWindowSystem();
 }
@@ -154,43 +217,5 @@ void BM_ComposeAfterMovingOneWindow(benchmark::State& State) {
     QvResetWindowSystem();
 }
 BENCHMARK(BM_ComposeAfterMovingOneWindow)->Unit(benchmark::kMicrosecond);
-
-#ifdef QV_HAVE_BENCH_PEERS
-// The peer stacking the same five pictures: a desktop fill, then each window copied (SRC)
-// bottom to top, or blended (OVER) for the layered ones.
-void BM_Pixman_ComposeFiveWindows(benchmark::State& State) {
-    const bool Layered = State.range(0) != 0;
-    std::vector<uint32_t> Screen(static_cast<size_t>(FullW) * FullH);
-    std::vector<std::vector<uint32_t>> Pictures(5, std::vector<uint32_t>(900 * 600));
-    std::mt19937 Rng(3);
-    for (int K = 0; K < 5; ++K)
-        for (uint32_t& P : Pictures[K])
-            P = (K == 3 && Layered) ? 0xC8000000u | (Rng() & 0x00303030u) : 0xFF000000u | Rng();
-    pixman_image_t* Dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, FullW, FullH, Screen.data(), FullW * 4);
-    std::vector<pixman_image_t*> Src;
-    for (auto& P : Pictures)
-        Src.push_back(pixman_image_create_bits(PIXMAN_a8r8g8b8, 900, 600, P.data(), 900 * 4));
-    pixman_color_t Grey{0x8080, 0x8080, 0x8080, 0xFFFF};
-    pixman_image_t* Desk = pixman_image_create_solid_fill(&Grey);
-    pixman_color_t Half{0, 0, 0, 160 * 257};
-    pixman_image_t* Mask = pixman_image_create_solid_fill(&Half);
-    for (auto _ : State) {
-        pixman_image_composite32(PIXMAN_OP_SRC, Desk, nullptr, Dst, 0, 0, 0, 0, 0, 0, FullW, FullH);
-        for (int K = 0; K < 5; ++K) {
-            const RECT& R = FiveRects[K];
-            const bool Constant = Layered && K == 1, PerPixel = Layered && K == 3;
-            pixman_image_composite32(Constant || PerPixel ? PIXMAN_OP_OVER : PIXMAN_OP_SRC, Src[K],
-                                     Constant ? Mask : nullptr, Dst, 0, 0, 0, 0, R.Left, R.Top, 900, 600);
-        }
-        benchmark::DoNotOptimize(Screen.data());
-    }
-    for (auto* I : Src) pixman_image_unref(I);
-    pixman_image_unref(Desk);
-    pixman_image_unref(Mask);
-    pixman_image_unref(Dst);
-    State.SetBytesProcessed(State.iterations() * FullW * FullH * 4);
-}
-BENCHMARK(BM_Pixman_ComposeFiveWindows)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-#endif
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The vector and resampling hot paths, each beside the peer library doing the nearest
-// equivalent work on the same sizes and the same figures.
+// The vector and resampling hot paths, each measured in pairs with the peer library doing
+// the nearest equivalent work on the same sizes and the same figures.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -11,6 +11,7 @@
 #include "draw/uQvResamplersEx.h"
 #include "draw/uQvSurface.h"
 #include "draw/uQvTransforms.h"
+#include "support/bench_paired.h"
 
 #ifdef QV_HAVE_BENCH_PEERS
 #include <cairo.h>
@@ -56,29 +57,53 @@ void FillPicture(TCustomSurface32& S) {
         }
 }
 
-void FillOurs(benchmark::State& State, const TArrayOfFloatPoint& Figure, int Size) {
+// Our antialiased winding fill of Figure into a white Size x Size surface / cairo filling the
+// same path OVER a white image surface.
+void BenchFill(benchmark::State& State, const char* Row, const TArrayOfFloatPoint& Figure, int Size) {
     TSurface32 S;
     S.SetSize(Size, Size);
     S.Clear(0xFFFFFFFFu);
-    for (auto _ : State) {
+    auto Ours = [&] {
         FillPolygonFS(&S, Figure, 0xFF2060A0u, pfWinding);
         benchmark::DoNotOptimize(S.Bits());
-    }
+    };
+#ifdef QV_HAVE_BENCH_PEERS
+    cairo_surface_t* C = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, Size, Size);
+    cairo_t* Cr = cairo_create(C);
+    cairo_set_source_rgba(Cr, 1, 1, 1, 1);
+    cairo_paint(Cr);
+    cairo_set_source_rgba(Cr, 0x20 / 255.0, 0x60 / 255.0, 0xA0 / 255.0, 1);
+    cairo_set_fill_rule(Cr, CAIRO_FILL_RULE_WINDING);
+    RunPaired(State, Row, Ours, [&] {
+        cairo_move_to(Cr, Figure[0].X, Figure[0].Y);
+        for (size_t I = 1; I < Figure.size(); ++I) cairo_line_to(Cr, Figure[I].X, Figure[I].Y);
+        cairo_close_path(Cr);
+        cairo_fill(Cr);
+        cairo_surface_flush(C);
+        benchmark::DoNotOptimize(cairo_image_surface_get_data(C));
+    });
+    cairo_destroy(Cr);
+    cairo_surface_destroy(C);
+#else
+    (void)Row;
+    RunAlone(State, Ours);
+#endif
 }
 
-void BM_Ours_FillStar20(benchmark::State& State) {
-    FillOurs(State, Star(20, 128, 120), 256);
+void BM_FillStar20(benchmark::State& State) {
+    BenchFill(State, "20-point star fill 256 x 256 / cairo", Star(20, 128, 120), 256);
 }
-BENCHMARK(BM_Ours_FillStar20)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FillStar20)->Unit(benchmark::kMicrosecond);
 
-void BM_Ours_FillPath1000(benchmark::State& State) {
-    FillOurs(State, Wave(1000), 512);
+void BM_FillPath1000(benchmark::State& State) {
+    BenchFill(State, "1000-segment path fill 512 x 512 / cairo", Wave(1000), 512);
 }
-BENCHMARK(BM_Ours_FillPath1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FillPath1000)->Unit(benchmark::kMicrosecond);
 
 // One transform pass of the linear x1.5 scale of a 500 x 300 picture (the work of each of
-// the scaling helper's passes).
-void BM_Ours_ScaleLinear(benchmark::State& State) {
+// the scaling helper's passes) / pixman's bilinear SRC scale of the same picture
+// (premultiplied) into 750 x 450.
+void BM_ScaleLinear(benchmark::State& State) {
     TSurface32 Src, Dst;
     Src.SetSize(500, 300);
     FillPicture(Src);
@@ -89,72 +114,34 @@ void BM_Ours_ScaleLinear(benchmark::State& State) {
     TAffineTransformation T;
     T.SetSrcRect(FloatRect(Src.BoundsRect()));
     T.Scale(1.5f);
-    for (auto _ : State) {
+    auto Ours = [&] {
         Transform(&Dst, &Src, &T);
         benchmark::DoNotOptimize(Dst.Bits());
-    }
-    State.SetItemsProcessed(State.iterations() * 750 * 450);
-}
-BENCHMARK(BM_Ours_ScaleLinear)->Unit(benchmark::kMicrosecond);
-
+    };
 #ifdef QV_HAVE_BENCH_PEERS
-
-void FillCairo(benchmark::State& State, const TArrayOfFloatPoint& Figure, int Size) {
-    cairo_surface_t* S = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, Size, Size);
-    cairo_t* Cr = cairo_create(S);
-    cairo_set_source_rgba(Cr, 1, 1, 1, 1);
-    cairo_paint(Cr);
-    cairo_set_source_rgba(Cr, 0x20 / 255.0, 0x60 / 255.0, 0xA0 / 255.0, 1);
-    cairo_set_fill_rule(Cr, CAIRO_FILL_RULE_WINDING);
-    for (auto _ : State) {
-        cairo_move_to(Cr, Figure[0].X, Figure[0].Y);
-        for (size_t I = 1; I < Figure.size(); ++I) cairo_line_to(Cr, Figure[I].X, Figure[I].Y);
-        cairo_close_path(Cr);
-        cairo_fill(Cr);
-        cairo_surface_flush(S);
-        benchmark::DoNotOptimize(cairo_image_surface_get_data(S));
-    }
-    cairo_destroy(Cr);
-    cairo_surface_destroy(S);
-}
-
-void BM_Cairo_FillStar20(benchmark::State& State) {
-    FillCairo(State, Star(20, 128, 120), 256);
-}
-BENCHMARK(BM_Cairo_FillStar20)->Unit(benchmark::kMicrosecond);
-
-void BM_Cairo_FillPath1000(benchmark::State& State) {
-    FillCairo(State, Wave(1000), 512);
-}
-BENCHMARK(BM_Cairo_FillPath1000)->Unit(benchmark::kMicrosecond);
-
-// pixman's bilinear scale of the same picture (premultiplied), SRC into 750 x 450.
-void BM_Pixman_ScaleBilinear(benchmark::State& State) {
-    TSurface32 Pic;
-    Pic.SetSize(500, 300);
-    FillPicture(Pic);
     std::vector<uint32_t> SrcPx(500 * 300), DstPx(750 * 450);
     for (size_t I = 0; I < SrcPx.size(); ++I) {
-        const uint32_t P = Pic.Bits()[I], A = P >> 24;
+        const uint32_t P = Src.Bits()[I], A = P >> 24;
         auto Pm = [A](uint32_t C) { return (C * A + 127) / 255; };
         SrcPx[I] = (A << 24) | Pm((P >> 16) & 0xFF) << 16 | Pm((P >> 8) & 0xFF) << 8 | Pm(P & 0xFF);
     }
-    pixman_image_t* Src = pixman_image_create_bits(PIXMAN_a8r8g8b8, 500, 300, SrcPx.data(), 500 * 4);
-    pixman_image_t* Dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, 750, 450, DstPx.data(), 750 * 4);
-    pixman_transform_t T;
-    pixman_transform_init_scale(&T, pixman_double_to_fixed(1 / 1.5), pixman_double_to_fixed(1 / 1.5));
-    pixman_image_set_transform(Src, &T);
-    pixman_image_set_filter(Src, PIXMAN_FILTER_BILINEAR, nullptr, 0);
-    for (auto _ : State) {
-        pixman_image_composite32(PIXMAN_OP_SRC, Src, nullptr, Dst, 0, 0, 0, 0, 0, 0, 750, 450);
+    pixman_image_t* PSrc = pixman_image_create_bits(PIXMAN_a8r8g8b8, 500, 300, SrcPx.data(), 500 * 4);
+    pixman_image_t* PDst = pixman_image_create_bits(PIXMAN_a8r8g8b8, 750, 450, DstPx.data(), 750 * 4);
+    pixman_transform_t PT;
+    pixman_transform_init_scale(&PT, pixman_double_to_fixed(1 / 1.5), pixman_double_to_fixed(1 / 1.5));
+    pixman_image_set_transform(PSrc, &PT);
+    pixman_image_set_filter(PSrc, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    RunPaired(State, "Linear x1.5 pass 500 x 300 / pixman bilinear SRC", Ours, [&] {
+        pixman_image_composite32(PIXMAN_OP_SRC, PSrc, nullptr, PDst, 0, 0, 0, 0, 0, 0, 750, 450);
         benchmark::DoNotOptimize(DstPx.data());
-    }
-    State.SetItemsProcessed(State.iterations() * 750 * 450);
-    pixman_image_unref(Src);
-    pixman_image_unref(Dst);
-}
-BENCHMARK(BM_Pixman_ScaleBilinear)->Unit(benchmark::kMicrosecond);
-
+    });
+    pixman_image_unref(PSrc);
+    pixman_image_unref(PDst);
+#else
+    RunAlone(State, Ours);
 #endif
+    State.SetItemsProcessed(State.iterations() * 750 * 450);
+}
+BENCHMARK(BM_ScaleLinear)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

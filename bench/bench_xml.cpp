@@ -1,5 +1,5 @@
 // Reading and writing a generated 10 MB XML document (elements, attributes, text,
-// comments, CDATA), beside pugixml doing the same work on the same bytes.
+// comments, CDATA), measured in pairs with pugixml doing the same work on the same bytes.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/bench_paired.h"
 #include "xml/uQvXmlDocument.h"
 
 #ifdef QV_HAVE_PUGIXML
@@ -24,8 +25,12 @@ size_t Allocations = 0;
     if (void* P = std::malloc(Size == 0 ? 1 : Size)) return P;
     throw std::bad_alloc();
 }
-[[gnu::noinline]] void operator delete(void* P) noexcept { std::free(P); }
-[[gnu::noinline]] void operator delete(void* P, size_t) noexcept { std::free(P); }
+[[gnu::noinline]] void operator delete(void* P) noexcept {
+    std::free(P);
+}
+[[gnu::noinline]] void operator delete(void* P, size_t) noexcept {
+    std::free(P);
+}
 
 namespace {
 
@@ -63,74 +68,76 @@ int CountNodes(const TQvXmlDocument& Doc) {
     return Count;
 }
 
-// Arg 0: white space kept as nodes (the default); 1: dropped.
+// Each row runs long enough for some tens of pairs.
+constexpr double PairedSeconds = 1.5;
+
+// Arg 0: white space kept as nodes (the default) / pugixml's parse_full; 1: dropped /
+// parse_default | parse_comments.
 void BM_XmlParse(benchmark::State& State) {
+    const bool Compact = State.range(0) == 1;
     const std::string& Text = Document();
     TMemoryStream Stream(Text);
     TQvXmlDocument Doc(nullptr);
-    if (State.range(0) == 1) Doc.SetXmlFormat(xfCompact);
+    if (Compact) Doc.SetXmlFormat(xfCompact);
     size_t Before = 0, After = 0;
-    for (auto _ : State) {
+    auto Ours = [&] {
         Stream.SetPosition(0);
         Before = Allocations;
         Doc.LoadFromStream(Stream);
         After = Allocations;
-    }
+    };
+#ifdef QV_HAVE_PUGIXML
+    const unsigned Options = Compact ? pugi::parse_default | pugi::parse_comments : pugi::parse_full;
+    pugi::xml_document Peer;
+    RunPaired(State,
+              Compact ? "XML parse, white space dropped / pugixml" : "XML parse, white space kept / pugixml",
+              Ours, [&] {
+                  const pugi::xml_parse_result R = Peer.load_buffer(Text.data(), Text.size(), Options);
+                  if (!R) State.SkipWithError(R.description());
+              });
+#else
+    RunAlone(State, Ours);
+#endif
     State.SetBytesProcessed(static_cast<int64_t>(State.iterations() * Text.size()));
     const int Nodes = CountNodes(Doc);
     State.counters["nodes"] = Nodes;
     State.counters["allocs/node"] = static_cast<double>(After - Before) / Nodes;
 }
-BENCHMARK(BM_XmlParse)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XmlParse)->Arg(0)->Arg(1)->MinTime(PairedSeconds)->Unit(benchmark::kMillisecond);
 
+// UTF-8 with LF line ends into a memory stream / pugixml's format_raw into a reserved
+// string.
 void BM_XmlWrite(benchmark::State& State) {
     const std::string& Text = Document();
     TMemoryStream Stream(Text);
     TQvXmlDocument Doc(nullptr);
     Doc.LoadFromStream(Stream);
     Doc.SetEolStyle(esLF);
-    for (auto _ : State) {
+    auto Ours = [&] {
         TMemoryStream Out;
         Doc.SaveToStream(Out);
         benchmark::DoNotOptimize(Out.Size());
-    }
-    State.SetBytesProcessed(static_cast<int64_t>(State.iterations() * Text.size()));
-}
-BENCHMARK(BM_XmlWrite)->Unit(benchmark::kMillisecond);
-
+    };
 #ifdef QV_HAVE_PUGIXML
-
-// Arg 0: comments kept, white-space text dropped; 1: everything kept (parse_full).
-void BM_PugiParse(benchmark::State& State) {
-    const std::string& Text = Document();
-    const unsigned Options = State.range(0) == 1 ? pugi::parse_full : pugi::parse_default | pugi::parse_comments;
-    pugi::xml_document Doc;
-    for (auto _ : State) {
-        const pugi::xml_parse_result R = Doc.load_buffer(Text.data(), Text.size(), Options);
-        if (!R) State.SkipWithError(R.description());
-    }
-    State.SetBytesProcessed(static_cast<int64_t>(State.iterations() * Text.size()));
-}
-BENCHMARK(BM_PugiParse)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-
-void BM_PugiWrite(benchmark::State& State) {
-    const std::string& Text = Document();
-    pugi::xml_document Doc;
-    Doc.load_buffer(Text.data(), Text.size(), pugi::parse_full);
+    pugi::xml_document Peer;
+    Peer.load_buffer(Text.data(), Text.size(), pugi::parse_full);
     struct TStringWriter : pugi::xml_writer {
         std::string Out;
-        void write(const void* Data, size_t Size) override { Out.append(static_cast<const char*>(Data), Size); }
+        void write(const void* Data, size_t Size) override {
+            Out.append(static_cast<const char*>(Data), Size);
+        }
     };
-    for (auto _ : State) {
+    RunPaired(State, "XML write / pugixml format_raw", Ours, [&] {
         TStringWriter W;
         W.Out.reserve(Text.size() + Text.size() / 8);
-        Doc.save(W, "", pugi::format_raw);
+        Peer.save(W, "", pugi::format_raw);
         benchmark::DoNotOptimize(W.Out.size());
-    }
+    });
+#else
+    RunAlone(State, Ours);
+#endif
     State.SetBytesProcessed(static_cast<int64_t>(State.iterations() * Text.size()));
 }
-BENCHMARK(BM_PugiWrite)->Unit(benchmark::kMillisecond);
-
-#endif
+BENCHMARK(BM_XmlWrite)->MinTime(PairedSeconds)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -253,6 +253,81 @@ TQvRegion& TQvRegion::operator&=(const TRect& R) {
     return *this &= TQvRegion(R);
 }
 
+namespace {
+
+// One band of N rectangles with C taken out, added to Out: the rows above and below C
+// as they are, the rows C spans without its columns. Columns is scratch space.
+void AddBandMinus(TQvRegionBuilder& Out, const TRect* Band, size_t N, const TRect& C,
+                  std::vector<int>& Columns) {
+    const int Top = Band->Top, Bottom = Band->Bottom;
+    if (Bottom <= C.Top || Top >= C.Bottom) {
+        Out.AddBandRects(Top, Bottom, Band, N);
+        return;
+    }
+    if (Top < C.Top) Out.AddBandRects(Top, C.Top, Band, N);
+    Columns.clear();
+    for (const TRect* B = Band; B != Band + N; ++B) {
+        if (B->Right <= C.Left || B->Left >= C.Right) {
+            Columns.insert(Columns.end(), {B->Left, B->Right});
+            continue;
+        }
+        if (B->Left < C.Left) Columns.insert(Columns.end(), {B->Left, C.Left});
+        if (B->Right > C.Right) Columns.insert(Columns.end(), {C.Right, B->Right});
+    }
+    Out.AddBand(std::max(Top, C.Top), std::min(Bottom, C.Bottom), Columns.data(), Columns.size());
+    if (Bottom > C.Bottom) Out.AddBandRects(C.Bottom, Bottom, Band, N);
+}
+
+}  // namespace
+
+TQvRegion& TQvRegion::operator-=(const TRect& R) {
+    const TRect C = {Clamp(R.Left), Clamp(R.Top), Clamp(R.Right), Clamp(R.Bottom)};
+    TRect Common;
+    if (IsRectEmpty(C) || !IntersectRect(Common, FBounds, C)) return *this;
+    // The bands meeting C's rows, with the band just above and just below them: those
+    // may merge with what the cut leaves, and the bands beyond them cannot.
+    size_t First =
+        static_cast<size_t>(std::partition_point(FRects.begin(), FRects.end(),
+                                                 [&](const TRect& B) { return B.Bottom <= C.Top; }) -
+                            FRects.begin());
+    size_t Last =
+        static_cast<size_t>(std::partition_point(FRects.begin() + static_cast<ptrdiff_t>(First), FRects.end(),
+                                                 [&](const TRect& B) { return B.Top < C.Bottom; }) -
+                            FRects.begin());
+    if (First > 0) {
+        const int Top = FRects[--First].Top;
+        while (First > 0 && FRects[First - 1].Top == Top) --First;
+    }
+    if (Last < FRects.size()) Last = BandEnd(FRects, Last);
+
+    TQvRegionBuilder Out;
+    Out.Reserve(Last - First + 8);
+    std::vector<int> Columns;
+    for (size_t I = First; I < Last;) {
+        const size_t E = BandEnd(FRects, I);
+        AddBandMinus(Out, FRects.data() + I, E - I, C, Columns);
+        I = E;
+    }
+    const TQvRegion Middle = Out.Finish();
+    const size_t N = Middle.FRects.size();
+    // One move of the bands below, then the new middle over the old.
+    auto Pos = [this](size_t I) { return FRects.begin() + static_cast<ptrdiff_t>(I); };
+    if (N > Last - First)
+        FRects.insert(Pos(Last), N - (Last - First), TRect{});
+    else
+        FRects.erase(Pos(First + N), Pos(Last));
+    std::copy(Middle.FRects.begin(), Middle.FRects.end(), Pos(First));
+    // Columns left of C or right of it keep their pixels, so the box narrows only where
+    // C reaches its side.
+    if (FRects.empty() || C.Left <= FBounds.Left || C.Right >= FBounds.Right) {
+        UpdateBounds();
+    } else {
+        FBounds.Top = FRects.front().Top;
+        FBounds.Bottom = FRects.back().Bottom;
+    }
+    return *this;
+}
+
 TQvRegion TQvRegion::Combine(const TQvRegion& A, const TQvRegion& B, int Mode) {
     switch (Mode) {
         case RGN_COPY:

@@ -84,7 +84,9 @@ public:
     TQvRegion& operator-=(const TQvRegion& O) { return *this = Combine(*this, O, RGN_DIFF); }
     TQvRegion& operator&=(const TRect& R);
     TQvRegion& operator|=(const TRect& R) { return *this |= TQvRegion(R); }
-    TQvRegion& operator-=(const TRect& R) { return *this -= TQvRegion(R); }
+    // In place: only the bands R's rows meet are worked out again (a window clipping out
+    // its children one by one does this many times over a large region).
+    TQvRegion& operator-=(const TRect& R);
     friend TQvRegion operator&(const TQvRegion& A, const TQvRegion& B) { return Combine(A, B, RGN_AND); }
     friend TQvRegion operator|(const TQvRegion& A, const TQvRegion& B) { return Combine(A, B, RGN_OR); }
     friend TQvRegion operator^(const TQvRegion& A, const TQvRegion& B) { return Combine(A, B, RGN_XOR); }

@@ -291,6 +291,10 @@ QV_AVX2 void Avx2MasterBlendLine(const uint32_t* Src, uint32_t* Dst, int Count, 
     for (; I < Count; ++I) LineBlendMaster(Src[I], Dst[I], M);
 }
 
+// How far ahead (in pixels) the eight-pixel fill asks for the destination: it waits for
+// memory (the four-pixel form does not, and gained nothing from it).
+constexpr int PrefetchAhead = 512;
+
 QV_AVX2 void Avx2CombineLine(uint32_t F, uint32_t* Dst, int Count, uint32_t W) {
     if (W == 0 || Count <= 0) return;
     if (W >= 255) {
@@ -304,6 +308,8 @@ QV_AVX2 void Avx2CombineLine(uint32_t F, uint32_t* Dst, int Count, uint32_t W) {
     const __m256i Inv = _mm256_set1_epi16(static_cast<short>(256 - W));
     int I = 0;
     for (; I + 8 <= Count; I += 8) {
+        if (I + PrefetchAhead < Count)
+            _mm_prefetch(reinterpret_cast<const char*>(Dst + I + PrefetchAhead), _MM_HINT_T0);
         const __m256i D = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Dst + I));
         const __m256i Lo = _mm256_srli_epi16(
             _mm256_add_epi16(FPart, _mm256_mullo_epi16(_mm256_unpacklo_epi8(D, Zero), Inv)), 8);

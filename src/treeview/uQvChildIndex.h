@@ -1,9 +1,14 @@
 #pragma once
 // The position index of the children of one node with many children: the children in
-// order and a Fenwick tree over the heights they add to their parent, so that the row
-// at a height, and the height above a child, are found in O(log n) among millions of
+// order and a tree of partial sums over the heights they add to their parent, so that the
+// row at a height, and the height above a child, are found in O(log n) among millions of
 // siblings, and a child's height change costs O(log n) too. Appending keeps the index;
 // other structural changes drop it and it is rebuilt when next needed.
+//
+// The sums are kept level by level, each entry the sum of 16 entries of the level below
+// (the lowest holds each child's own height, beside the child). A search reads one run
+// of 16 entries per level, so among ten million children it touches a few cache lines
+// where a binary layout would miss the cache at every one of two dozen steps.
 
 #include <cstdint>
 #include <vector>
@@ -15,8 +20,8 @@ public:
     // Indexes the children of Parent, numbering their Index from 0.
     explicit TQvChildIndex(PQvNode Parent);
 
-    uint32_t Count() const { return static_cast<uint32_t>(FChildren.size()); }
-    PQvNode Child(uint32_t Index) const { return FChildren[Index]; }
+    uint32_t Count() const { return static_cast<uint32_t>(FLeaves.size()); }
+    PQvNode Child(uint32_t Index) const { return FLeaves[Index].Child; }
     // The child added as the new last one, adding Height.
     void Append(PQvNode Child, int64_t Height);
     // The child at Index now adds Delta more.
@@ -33,7 +38,22 @@ public:
     }
 
 private:
-    std::vector<PQvNode> FChildren;
-    std::vector<int64_t> FTree;  // Fenwick tree, 1-based (FTree[0] unused)
-    uint32_t FTop = 1;           // highest power of two not above Count()
+    static constexpr uint32_t FanBits = 4;
+    static constexpr uint32_t Fan = 1u << FanBits;
+
+    struct TLeaf {
+        int64_t Height;
+        PQvNode Child;
+    };
+
+    // Levels: 0 is the leaves, L > 0 is FSums[L - 1].
+    size_t Levels() const { return FSums.size() + 1; }
+    size_t LevelSize(size_t L) const { return L == 0 ? FLeaves.size() : FSums[L - 1].size(); }
+    int64_t Entry(size_t L, size_t K) const { return L == 0 ? FLeaves[K].Height : FSums[L - 1][K]; }
+    int64_t& Entry(size_t L, size_t K) { return L == 0 ? FLeaves[K].Height : FSums[L - 1][K]; }
+    // Adds levels on top until the highest has at most Fan entries.
+    void Grow();
+
+    std::vector<TLeaf> FLeaves;  // each child, with the height it adds
+    std::vector<std::vector<int64_t>> FSums;
 };

@@ -174,7 +174,10 @@ void TQvTreeNodes::DeleteChildren(PQvNode Node) {
     // The children leave together: one correction of the totals, one walk.
     PQvNode First = Node->FirstChild;
     const int64_t Count = static_cast<int64_t>(Node->TotalCount) - 1;
-    const int64_t Height = ChildSum(Node);
+    // Current totals hold the children's heights as what the node's total adds to its own
+    // row (nothing while it is collapsed), so no walk over the children, nor an index
+    // built for them, is needed; stale totals are recounted later anyway.
+    const int64_t Height = static_cast<int64_t>(Node->TotalHeight) - Node->NodeHeight;
     Node->FirstChild = Node->LastChild = nullptr;
     Node->ChildCount = 0;
     if (Node != &FRoot) Node->States.Exclude(vsHasChildren);

@@ -146,6 +146,8 @@ TEST(GdiRegions, AlgebraMatchesPixelSets) {
     // Random rectangle soups against a plain pixel-set model.
     std::mt19937 Rng(7);
     std::uniform_int_distribution<int> Coord(-3, 20);
+    std::mt19937 CutRng(11);
+    std::uniform_int_distribution<int> CutCoord(-5, 22);
     auto RandomRegion = [&](int N, TPixels& Model) {
         std::vector<TRect> Rs;
         for (int K = 0; K < N; ++K) {
@@ -176,6 +178,18 @@ TEST(GdiRegions, AlgebraMatchesPixelSets) {
             const TQvRegion C = TQvRegion::Combine(A, B, Mode);
             ASSERT_EQ(PixelsOf(C), Want) << "mode " << Mode << " round " << Round;
             ExpectCanonical(C);
+        }
+        // Rectangles taken out in place, one at a time, give the sweep's list and box:
+        // B's bands, then loose rectangles (some empty or reaching past A).
+        TQvRegion InPlace = A, Swept = A;
+        std::vector<TRect> Cuts = B.Rects();
+        for (int K = 0; K < 4; ++K)
+            Cuts.push_back(Rect(CutCoord(CutRng), CutCoord(CutRng), CutCoord(CutRng), CutCoord(CutRng)));
+        for (const TRect& Cut : Cuts) {
+            InPlace -= Cut;
+            Swept = Swept - TQvRegion(Cut);
+            ASSERT_EQ(InPlace, Swept) << "round " << Round;
+            ASSERT_EQ(InPlace.Bounds(), Swept.Bounds()) << "round " << Round;
         }
         // Same pixels, same list: equality is exact.
         EXPECT_EQ(A | B, B | A);

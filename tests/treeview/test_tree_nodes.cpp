@@ -183,7 +183,8 @@ TEST(TreeNodes, ChildIndexAgreesWithPlainSumsWhileChildrenAreAppendedAndResized)
         }
         ASSERT_EQ(T.ContentHeight(), Y);
     };
-    for (int I = 0; I < 40; ++I) Children.push_back(T.AddChild(P));
+    // Appending crosses 256 children, where the index gains a level.
+    for (int I = 0; I < 230; ++I) Children.push_back(T.AddChild(P));
     ASSERT_NO_FATAL_FAILURE(Check());  // builds the index
     for (int Step = 0; Step < 300; ++Step) {
         switch (Rng() % 3) {
