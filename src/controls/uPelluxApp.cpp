@@ -67,9 +67,13 @@ bool PelluxInstallBackend(TPelluxBackend Backend, std::string& Error) {
 
 TPelluxApp::TPelluxApp(TPelluxBackend Backend) {
     if (TheApp != nullptr)
-        QvMisuse("a second TPelluxApp was made while the first one lives; a program makes one, at the start of main");
+        QvMisuse(
+            "a second TPelluxApp was made while the first one lives; a program makes one, at the start of "
+            "main");
     if (AppInitialized())
-        QvMisuse("a TPelluxApp was made after the library was set up by hand (AppInit); make the TPelluxApp alone");
+        QvMisuse(
+            "a TPelluxApp was made after the library was set up by hand (AppInit); make the TPelluxApp "
+            "alone");
     std::string Error;
     const TPelluxBackend Chosen = PelluxBackendFromEnvironment(Backend, Error);
     if (!Error.empty()) Fail(Error);
@@ -137,7 +141,8 @@ int TPelluxApp::HeadlessVerdict() {
         Status = PelluxExitFailed;
     }
     if (!FHeadless->ScriptDone()) {
-        std::fprintf(stderr, "pellux: the program ended with %zu scripted steps not run\n", FHeadless->StepsLeft());
+        std::fprintf(stderr, "pellux: the program ended with %zu scripted steps not run\n",
+                     FHeadless->StepsLeft());
         Status = PelluxExitFailed;
     }
     if (!FScreenshot.empty() && !FScreenshotTaken) Status = PelluxExitFailed;

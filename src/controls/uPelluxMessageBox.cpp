@@ -265,7 +265,8 @@ TModalResult SkinMessageBox(const String& ACaption, const String& AText, int AIc
     return SkinMessageBoxEx(ACaption, AText, AIcon, -100000, -100000, DontShowAgain, false, AButtons);
 }
 
-TModalResult PelluxMessageBox(const String& Text, const String& Caption, TQvMsgButtons Buttons, TQvMsgIcon Icon) {
+TModalResult PelluxMessageBox(const String& Text, const String& Caption, TQvMsgButtons Buttons,
+                              TQvMsgIcon Icon) {
     return SkinMessageBox(Caption, Text, Icon, Buttons);
 }
 

@@ -56,7 +56,8 @@ TPelluxTitleBar::TPelluxTitleBar(TCustomForm* Form, const TQvResID& Picture) : T
     FMinimize = NewSystemButton(bkMinimize, 3);
     FMaximize = NewSystemButton(bkMaximize, 2);
     FClose = NewSystemButton(bkClose, 1);
-    for (TComponent* Part : std::initializer_list<TComponent*>{FSkin, FPicture, FCaption, FMinimize, FMaximize, FClose})
+    for (TComponent* Part :
+         std::initializer_list<TComponent*>{FSkin, FPicture, FCaption, FMinimize, FMaximize, FClose})
         if (Part != nullptr) Part->FreeNotification(this);
     PlaceCaption();
 }

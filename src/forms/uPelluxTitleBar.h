@@ -28,7 +28,7 @@ struct TPelluxTitleBarMetrics {
     static constexpr int ButtonWidth = 35;  // each system button, the close button rightmost
     static constexpr int ButtonY = -1;
     static constexpr int PictureX = 9;
-    static constexpr int Gap = 7;  // between the picture and the caption
+    static constexpr int Gap = 7;        // between the picture and the caption
     static constexpr int CaptionX = 12;  // without a picture
     static constexpr int FontHeight = -12;
 };

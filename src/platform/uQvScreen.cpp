@@ -319,7 +319,9 @@ const TGdiBitmap& QvComposedScreen() {
     return *Fallback;
 }
 
-void QvSaveScreenshot(const String& FileName) { QvSaveScreenshot(FileName, QvScreenBounds()); }
+void QvSaveScreenshot(const String& FileName) {
+    QvSaveScreenshot(FileName, QvScreenBounds());
+}
 
 void QvSaveScreenshot(const String& FileName, const RECT& Part) {
     const TGdiBitmap& Screen = QvComposedScreen();
@@ -331,7 +333,8 @@ void QvSaveScreenshot(const String& FileName, const RECT& Part) {
     const int W = Right - Left, H = Bottom - Top;
     std::vector<uint32_t> Pixels(static_cast<size_t>(W) * H);
     for (int Y = 0; Y < H; ++Y)
-        std::memcpy(&Pixels[static_cast<size_t>(Y) * W], Screen.Row(Top + Y) + Left, static_cast<size_t>(W) * 4);
+        std::memcpy(&Pixels[static_cast<size_t>(Y) * W], Screen.Row(Top + Y) + Left,
+                    static_cast<size_t>(W) * 4);
     TQvPngWriteOptions Options;
     Options.ColorMode = pcmRGB;
     Options.CompressionLevel = 6;

@@ -255,8 +255,8 @@ TEST_F(NCControlsTest, TheStandardTitleBarPlacesItsPartsOnTheFormsSkinAndItsButt
     TPelluxTitleBar* Bar = AddStandardTitleBar(F);
     ProcessMessages();
     ASSERT_EQ(Bar->Skin(), Skin);  // the form's own skin is kept, with its title height
-    TPelluxNCCtrlBase* Parts[] = {Bar->Picture(), Bar->CaptionLabel(), Bar->MinimizeButton(), Bar->MaximizeButton(),
-                                  Bar->CloseButton()};
+    TPelluxNCCtrlBase* Parts[] = {Bar->Picture(), Bar->CaptionLabel(), Bar->MinimizeButton(),
+                                  Bar->MaximizeButton(), Bar->CloseButton()};
     for (TPelluxNCCtrlBase* C : Parts) EXPECT_TRUE(Skin->Listed(C));
     // Left to right without overlap, the close button at the right edge; the picture and
     // the caption centred in the title bar's height.

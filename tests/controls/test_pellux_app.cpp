@@ -49,7 +49,8 @@ TEST(PelluxApp, RunsTheMainFormUntilItClosesAndFailsARunThatLeftItsScript) {
 TEST(PelluxAppDeathTest, MisusesEndTheProgramWithAMessageAndAStatus) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const auto Misuse = testing::ExitedWithCode(QvMisuseExit);
-    EXPECT_EXIT(Application->Run(), Misuse, "pellux: Application was used before the library was set up.*TPelluxApp");
+    EXPECT_EXIT(Application->Run(), Misuse,
+                "pellux: Application was used before the library was set up.*TPelluxApp");
     EXPECT_EXIT(Screen->FormCount(), Misuse, "pellux: Screen was used before");
     EXPECT_EXIT(
         {

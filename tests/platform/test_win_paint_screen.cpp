@@ -180,7 +180,8 @@ TEST_F(WinScreen, AWindowScreenshotIsItsPartOfTheScreenCutToTheScreen) {
     ASSERT_EQ(Shot.Height, 64);
     for (int Y = 0; Y < 64; ++Y)
         for (int X = 0; X < 120; ++X)
-            ASSERT_EQ(Shot.Frames[0].Pixels[static_cast<size_t>(Y) * 120 + X], ScreenAt(10 + X, Y)) << X << "," << Y;
+            ASSERT_EQ(Shot.Frames[0].Pixels[static_cast<size_t>(Y) * 120 + X], ScreenAt(10 + X, Y))
+                << X << "," << Y;
     EXPECT_EQ(Shot.Frames[0].Pixels[0], Px(Blue));
     EXPECT_EQ(Shot.Frames[0].Pixels[static_cast<size_t>(10) * 120 + 10], Px(Red));
     ShowWindow(W, SW_HIDE);

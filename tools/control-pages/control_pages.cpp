@@ -34,50 +34,79 @@ struct TFamily {
 
 const std::vector<TFamily>& Families() {
     static const std::vector<TFamily> List = {
-        {"buttons", "Buttons and toggles", "gallery-controls.png",
-         "Push buttons drawn from skin-image state strips or colours, colour buttons, check boxes and radio buttons.",
+        {"buttons",
+         "Buttons and toggles",
+         "gallery-controls.png",
+         "Push buttons drawn from skin-image state strips or colours, colour buttons, check boxes and radio "
+         "buttons.",
          {"controls/uPelluxButton.h", "controls/uPelluxColorButton.h", "controls/uPelluxCheckBox.h"}},
-        {"panels", "Panels, labels and lines", "gallery-controls.png",
+        {"panels",
+         "Panels, labels and lines",
+         "gallery-controls.png",
          "Containers with a skinned or gradient background, labels (plain and with simple HTML) and lines.",
          {"controls/uPelluxPanel.h", "controls/uPelluxLabel.h", "controls/uPelluxHtmlLabel.h",
           "controls/uPelluxLine.h"}},
-        {"shapes", "Shapes and markers", "gallery-shapes.png",
+        {"shapes",
+         "Shapes and markers",
+         "gallery-shapes.png",
          "Vector shapes, circles and markers, antialiased on the form's background.",
          {"controls/uPelluxShape.h", "controls/uPelluxCircleShape.h", "controls/uPelluxMarker.h"}},
-        {"gauges", "Gauges and scroll bars", "gallery-gauges.png",
+        {"gauges",
+         "Gauges and scroll bars",
+         "gallery-gauges.png",
          "Progress bars, circular progress, speedometers, count bars and skinned scroll bars.",
-         {"controls/uPelluxProgressBar.h", "controls/uPelluxCircleProgress.h", "controls/uPelluxSpeedometer.h",
-          "controls/uPelluxCountBar.h", "controls/uPelluxScrollBar.h"}},
-        {"lists", "Lists, combo boxes and trees", "gallery-lists.png",
+         {"controls/uPelluxProgressBar.h", "controls/uPelluxCircleProgress.h",
+          "controls/uPelluxSpeedometer.h", "controls/uPelluxCountBar.h", "controls/uPelluxScrollBar.h"}},
+        {"lists",
+         "Lists, combo boxes and trees",
+         "gallery-lists.png",
          "List boxes, combo boxes with their popup lists, and the skinned trees built on the virtual tree.",
          {"controls/uPelluxBoxCtrls.h", "controls/uPelluxComboBox.h", "controls/uPelluxTree.h"}},
-        {"toolbars", "Toolbars and tab sets", "gallery-toolbars.png",
+        {"toolbars",
+         "Toolbars and tab sets",
+         "gallery-toolbars.png",
          "Toolbars with their buttons, separators and drop-downs, and tab sets.",
          {"controls/uPelluxToolbar.h", "controls/uPelluxToolbarItems.h", "controls/uPelluxTabset.h"}},
-        {"edits", "Edits", "gallery-edits.png",
+        {"edits",
+         "Edits",
+         "gallery-edits.png",
          "The skinned edit, with items inside it, the password edit and the spin edit.",
          {"controls/uPelluxEdit.h", "controls/uPelluxPasswordEdit.h", "controls/uPelluxSpinEdit.h"}},
-        {"search", "Search edit", "gallery-search.png",
+        {"search",
+         "Search edit",
+         "gallery-search.png",
          "An edit that offers matches as one types, by text or by pinyin initials.",
          {"controls/uPelluxSearchEdit.h"}},
-        {"dates", "Dates and times", "gallery-dates.png",
+        {"dates",
+         "Dates and times",
+         "gallery-dates.png",
          "The calendar, the date-time picker with its popup, and the time box.",
          {"controls/uPelluxCalendar.h", "controls/uPelluxDatetimePicker.h", "controls/uPelluxTimeBox.h"}},
-        {"icons", "Icon lists", "gallery-icons.png", "Lists of pictures with captions, laid out in a grid.",
+        {"icons",
+         "Icon lists",
+         "gallery-icons.png",
+         "Lists of pictures with captions, laid out in a grid.",
          {"controls/uPelluxIconList.h"}},
-        {"messages", "Messages, tips and hints", "gallery-messages.png",
+        {"messages",
+         "Messages, tips and hints",
+         "gallery-messages.png",
          "The skinned message box and its style, popup messages, balloon tips and hints.",
          {"controls/uPelluxMessageBoxStyle.h", "controls/uPelluxPopupMessage.h", "controls/uPelluxTips.h",
           "controls/uPelluxHint.h"}},
-        {"forms", "Form skins and title bars", "hello.png",
-         "The skin of a form (title bar, frame, background, shadow border) and the controls of its title bar.",
-         {"forms/uPelluxForm.h", "forms/uPelluxNCButton.h", "forms/uPelluxNCLabel.h", "forms/uPelluxNCImage.h",
-          "forms/uQvFormBorder.h"}},
+        {"forms",
+         "Form skins and title bars",
+         "hello.png",
+         "The skin of a form (title bar, frame, background, shadow border) and the controls of its title "
+         "bar.",
+         {"forms/uPelluxForm.h", "forms/uPelluxNCButton.h", "forms/uPelluxNCLabel.h",
+          "forms/uPelluxNCImage.h", "forms/uQvFormBorder.h"}},
     };
     return List;
 }
 
-std::string Utf8(const String& S) { return StringToUtf8(S); }
+std::string Utf8(const String& S) {
+    return StringToUtf8(S);
+}
 
 std::string ReadText(const fs::path& File) {
     std::ifstream In(File, std::ios::binary);
@@ -118,19 +147,22 @@ std::string Default(const TPropInfo& P) {
 }
 
 const char* KindName(const TPropInfo& P) {
-    static const char* const Names[] = {"integer", "64-bit integer", "Boolean", "number", "text", "enumeration",
-                                        "set", "colour", "object", "component", "binary data"};
+    static const char* const Names[] = {"integer", "64-bit integer", "Boolean",    "number",
+                                        "text",    "enumeration",    "set",        "colour",
+                                        "object",  "component",      "binary data"};
     return Names[P.Kind];
 }
 
 // The type (when an enumeration or a set names one) and the kind of a property.
 std::string TypeOf(const TPropInfo& P) {
-    if ((P.Kind == pkEnum || P.Kind == pkSet) && P.Enum != nullptr) return "`" + Utf8(P.Enum->TypeName()) + "`";
+    if ((P.Kind == pkEnum || P.Kind == pkSet) && P.Enum != nullptr)
+        return "`" + Utf8(P.Enum->TypeName()) + "`";
     return KindName(P);
 }
 
 // The events a class declares: std::function members named On..., with their type.
-std::vector<std::pair<std::string, std::string>> EventsOf(const std::string& Header, const std::string& Class) {
+std::vector<std::pair<std::string, std::string>> EventsOf(const std::string& Header,
+                                                          const std::string& Class) {
     std::vector<std::pair<std::string, std::string>> Events;
     const std::regex Start("\\nclass " + Class + "\\b[^;{]*\\{");
     std::smatch M;
@@ -149,7 +181,8 @@ std::string ClassSection(const TClassInfo& C, const std::string& Header, const c
     const std::string Name = Utf8(C.Name());
     S << "\n## " << Name << "\n\n";
     S << "In `" << HeaderName << "`";
-    if (C.Parent() != nullptr) S << "; derives from `" << Utf8(C.Parent()->Name()) << "` and has its properties and events too";
+    if (C.Parent() != nullptr)
+        S << "; derives from `" << Utf8(C.Parent()->Name()) << "` and has its properties and events too";
     S << ".\n\n";
     if (C.OwnProps().empty()) {
         S << "No published properties of its own.\n";
@@ -206,7 +239,8 @@ int main(int argc, char** argv) {
             const std::string Text = Page(F, Src);
             if (Check) {
                 if (!fs::exists(File) || ReadText(File) != Text) {
-                    std::fprintf(stderr, "%s is not what qv_control_pages writes; run it\n", File.string().c_str());
+                    std::fprintf(stderr, "%s is not what qv_control_pages writes; run it\n",
+                                 File.string().c_str());
                     ++Stale;
                 }
                 continue;

@@ -4,11 +4,11 @@
 //
 // Scripted input is a list of steps. Input scripted while a step runs (by the step itself
 // or by what it dispatches) goes right after that step, in the order it was scripted, ahead
-// of the steps queued before; input scripted outside any step goes to the end. A loop that waits with an empty queue runs the next
-// step (after its delay) or jumps the clock to the next timer deadline, whichever comes
-// first; with neither it raises EQvStalled. Loops that only ever wake on timers stop with
-// EQvStalled once the clock has run WaitLimit past the last step (or the test's last
-// Advance).
+// of the steps queued before; input scripted outside any step goes to the end. A loop that
+// waits with an empty queue runs the next step (after its delay) or jumps the clock to the
+// next timer deadline, whichever comes first; with neither it raises EQvStalled. Loops that
+// only ever wake on timers stop with EQvStalled once the clock has run WaitLimit past the
+// last step (or the test's last Advance).
 
 #include <deque>
 #include <functional>
