@@ -205,7 +205,7 @@ std::string Page(const TFamily& F, const fs::path& Src) {
     std::ostringstream S;
     S << "# " << F.Title << " {#controls-" << F.File << "}\n\n";
     S << "<!-- Written by tools/control-pages from the class registry and the headers; do not edit. -->\n\n";
-    S << F.About << "\n\n![" << F.Title << "](" << F.Picture << ")\n";
+    S << F.About << "\n\n![" << F.Title << "](../" << F.Picture << ")\n";
     static const std::regex Decl("\\nclass (\\w+)\\b[^;{]*\\{");
     for (const char* HeaderName : F.Headers) {
         const std::string Header = ReadText(Src / "src" / HeaderName);
