@@ -90,7 +90,8 @@ const std::vector<TFamily>& Families() {
         {"messages",
          "Messages, tips and hints",
          "gallery-messages.png",
-         "The skinned message box and its style, popup messages, balloon tips and hints.",
+         "The skinned message box (`PelluxMessageBox(Text, Caption, Buttons, Icon)` in "
+         "`controls/uPelluxMessageBox.h`) and its style, popup messages, balloon tips and hints.",
          {"controls/uPelluxMessageBoxStyle.h", "controls/uPelluxPopupMessage.h", "controls/uPelluxTips.h",
           "controls/uPelluxHint.h"}},
         {"forms",
