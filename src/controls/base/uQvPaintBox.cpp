@@ -97,21 +97,24 @@ bool TQvCustomPaintBox::PointerMessage(TMessage& M) {
     const bool Inside = PtInRect(GetClientRect(), P);
     const int Part = Inside ? PressPartAt(P.X, P.Y) : TQvPressMachine::NoPart;
     switch (M.Msg) {
+        // Handlers the press machine raises may free the control.
         case WM_MOUSEMOVE:
-            FPress.Move(Part);
-            return true;
+            return Survives([&] { FPress.Move(Part); });
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK: {
             if (FOptions.Contains(pboAutoFocus) && CanFocus() && !Focused()) {
                 if (!Survives([this] { SetFocus(); })) return false;
                 if (FOptions.Contains(pboPressNeedsFocus) && !Focused()) return false;
             }
-            FPress.Press(Part);
+            return Survives([&] { FPress.Press(Part); });
+        }
+        case WM_LBUTTONUP: {
+            const TQvAliveCheck Alive = AliveCheck();
+            const auto Released = FPress.Release(Inside, Part);
+            if (!Alive.Alive()) return false;
+            FLastRelease = Released;
             return true;
         }
-        case WM_LBUTTONUP:
-            FLastRelease = FPress.Release(Inside, Part);
-            return true;
         default:
             return true;
     }
