@@ -83,11 +83,16 @@ TPelluxApp::TPelluxApp(TPelluxBackend Backend) {
         UseQvPinnedFonts();
         FScreenshot = Env("QV_SCREENSHOT");
     }
-    TheApp = this;
     FOldHighDpi = HighDPIEnabled;
     HighDPIEnabled = true;
-    RegisterPelluxControls();
-    AppInit();
+    try {
+        RegisterPelluxControls();
+        AppInit();
+    } catch (const std::exception& E) {
+        // AppInit undid the steps that ran; a first program has no try to catch this in.
+        Fail(std::string("the library could not be set up: ") + E.what());
+    }
+    TheApp = this;
     Application->Initialize();
     // Every message box, those of exceptions caught at dispatch included, is the skinned one.
     QvSetMessageBoxHook(SkinMessageBoxFlags);

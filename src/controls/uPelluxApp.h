@@ -44,8 +44,8 @@ inline constexpr int PelluxExitDisplayLost = 2;  // the display went away under 
 
 class TPelluxApp {
 public:
-    // Ends the program with a message (status 1) when the display cannot be opened or
-    // QV_BACKEND names no backend.
+    // Ends the program with a message (status 1) when the display cannot be opened, when
+    // QV_BACKEND names no backend, or when a set-up step fails.
     explicit TPelluxApp(TPelluxBackend Backend = pbEnvironment);
     ~TPelluxApp();
     TPelluxApp(const TPelluxApp&) = delete;

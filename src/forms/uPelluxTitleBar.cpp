@@ -2,7 +2,6 @@
 
 #include "draw/uPelluxDPI.h"
 #include "forms/uPelluxForm.h"
-#include "forms/uPelluxNCButton.h"
 #include "forms/uPelluxNCImage.h"
 #include "forms/uPelluxNCLabel.h"
 #include "forms/uQvFormBorder.h"
@@ -62,10 +61,10 @@ TPelluxTitleBar::TPelluxTitleBar(TCustomForm* Form, const TQvResID& Picture) : T
     PlaceCaption();
 }
 
-TPelluxSystemButton* TPelluxTitleBar::NewSystemButton(int Kind, int Slot) {
+TPelluxSystemButton* TPelluxTitleBar::NewSystemButton(TSystemButtonKind Kind, int Slot) {
     auto* B = new TPelluxSystemButton(DestForm());
     B->Pos()->SetUseDefault(false);
-    B->SetKind(static_cast<TSystemButtonKind>(Kind));
+    B->SetKind(Kind);
     B->Pos()->SetAlign(caRight);
     B->Pos()->SetXValue(Slot * M::ButtonWidth);
     B->Pos()->SetYValue(M::ButtonY);

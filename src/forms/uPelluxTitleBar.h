@@ -8,6 +8,7 @@
 //
 // The title bar and its parts are components of the form: the form frees them.
 
+#include "forms/uPelluxNCButton.h"
 #include "forms/uQvStdCtrl.h"
 #include "skin/uPelluxResManager.h"
 
@@ -15,7 +16,6 @@ class TCustomForm;
 class TPelluxForm;
 class TPelluxNCImage;
 class TPelluxNCLabel;
-class TPelluxSystemButton;
 class TQvFormLayerBorder;
 
 // The product mark, the title bar's picture unless another is asked for.
@@ -52,7 +52,8 @@ protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
-    TPelluxSystemButton* NewSystemButton(int Kind, int Slot);
+    // Slot: its place, counted in buttons from the right edge.
+    TPelluxSystemButton* NewSystemButton(TSystemButtonKind Kind, int Slot);
     void PlaceCaption();
 
     TPelluxForm* FSkin = nullptr;
