@@ -30,6 +30,7 @@ struct TFamily {
     const char* Picture;  // in docs/
     const char* About;
     std::vector<const char*> Headers;  // under src/
+    bool Controls = true;              // its classes are controls (TControl and below)
 };
 
 const std::vector<TFamily>& Families() {
@@ -100,7 +101,8 @@ const std::vector<TFamily>& Families() {
          "The skin of a form (title bar, frame, background, shadow border) and the controls of its title "
          "bar.",
          {"forms/uPelluxForm.h", "forms/uPelluxNCButton.h", "forms/uPelluxNCLabel.h",
-          "forms/uPelluxNCImage.h", "forms/uQvFormBorder.h"}},
+          "forms/uPelluxNCImage.h", "forms/uQvFormBorder.h"},
+         false},
     };
     return List;
 }
@@ -177,6 +179,25 @@ std::vector<std::pair<std::string, std::string>> EventsOf(const std::string& Hea
     return Events;
 }
 
+// "`OnX` (`TEvent`), `OnY` (`TEvent`)".
+std::string EventList(const std::vector<std::pair<std::string, std::string>>& Events) {
+    std::string List;
+    for (const auto& [Name, Type] : Events)
+        List += (List.empty() ? "`" : ", `") + Name + "` (`" + Type + "`)";
+    return List;
+}
+
+// The events every control has, from the framework's headers.
+std::string ControlEvents(const fs::path& Src) {
+    const auto Of = [&](const char* Header, const char* Class) {
+        return EventList(EventsOf(ReadText(Src / "src" / Header), Class));
+    };
+    return "Every control here also has the events of `TControl`: " +
+           Of("framework/uQvControl.h", "TControl") +
+           "; and a windowed one those of `TWinControl`: " + Of("framework/uQvWinControl.h", "TWinControl") +
+           ".\n";
+}
+
 std::string ClassSection(const TClassInfo& C, const std::string& Header, const char* HeaderName) {
     std::ostringstream S;
     const std::string Name = Utf8(C.Name());
@@ -193,12 +214,7 @@ std::string ClassSection(const TClassInfo& C, const std::string& Header, const c
             S << "| `" << Utf8(P.Name) << "` | " << TypeOf(P) << " | " << Default(P) << " |\n";
     }
     const auto Events = EventsOf(Header, Name);
-    if (!Events.empty()) {
-        S << "\nEvents:";
-        for (size_t I = 0; I < Events.size(); ++I)
-            S << (I == 0 ? " " : ", ") << "`" << Events[I].first << "` (`" << Events[I].second << "`)";
-        S << ".\n";
-    }
+    if (!Events.empty()) S << "\nEvents: " << EventList(Events) << ".\n";
     return S.str();
 }
 
@@ -207,6 +223,7 @@ std::string Page(const TFamily& F, const fs::path& Src) {
     S << "# " << F.Title << " {#controls-" << F.File << "}\n\n";
     S << "<!-- Written by tools/control-pages from the class registry and the headers; do not edit. -->\n\n";
     S << F.About << "\n\n![" << F.Title << "](../" << F.Picture << ")\n";
+    if (F.Controls) S << "\n" << ControlEvents(Src);
     static const std::regex Decl("\\nclass (\\w+)\\b[^;{]*\\{");
     for (const char* HeaderName : F.Headers) {
         const std::string Header = ReadText(Src / "src" / HeaderName);
