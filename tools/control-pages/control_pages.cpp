@@ -19,6 +19,7 @@
 #include "framework/uQvAppInit.h"
 #include "framework/uQvRegistry.h"
 #include "platform/uQvColor.h"
+#include "platform/uQvFontConfig.h"
 
 namespace fs = std::filesystem;
 
@@ -250,6 +251,8 @@ int main(int argc, char** argv) {
     const fs::path Src = argv[argc - 1];
     int Stale = 0;
     try {
+        // The packaged fonts: the pages depend on nothing the machine has installed.
+        UseQvPinnedFonts();
         RegisterPelluxControls();
         AppInit();
         for (const TFamily& F : Families()) {
