@@ -96,8 +96,8 @@ bool TQvCustomPaintBox::PointerMessage(TMessage& M) {
     if (!HandlesPointer() || (GetCapture() != Handle() && ControlAtPos(P, false) != nullptr)) return true;
     const bool Inside = PtInRect(GetClientRect(), P);
     const int Part = Inside ? PressPartAt(P.X, P.Y) : TQvPressMachine::NoPart;
+    // The press machine's change handler may free this control: false tells the caller so.
     switch (M.Msg) {
-        // Handlers the press machine raises may free the control.
         case WM_MOUSEMOVE:
             return Survives([&] { FPress.Move(Part); });
         case WM_LBUTTONDOWN:
@@ -109,10 +109,9 @@ bool TQvCustomPaintBox::PointerMessage(TMessage& M) {
             return Survives([&] { FPress.Press(Part); });
         }
         case WM_LBUTTONUP: {
-            const TQvAliveCheck Alive = AliveCheck();
-            const auto Released = FPress.Release(Inside, Part);
-            if (!Alive.Alive()) return false;
-            FLastRelease = Released;
+            TQvRelease Release;
+            if (!Survives([&] { Release = FPress.Release(Inside, Part); })) return false;
+            FLastRelease = Release;
             return true;
         }
         default:
@@ -192,7 +191,7 @@ void TQvCustomPaintBox::WndProc(TMessage& M) {
             if (!PointerMessage(M)) return;
             break;
         case WM_CAPTURECHANGED:
-            FPress.Cancel();
+            if (!Survives([this] { FPress.Cancel(); })) return;
             break;
         case CM_INVALIDATE:
             if (UsesPartialRepaint() && HandleAllocated()) {
@@ -202,14 +201,14 @@ void TQvCustomPaintBox::WndProc(TMessage& M) {
             break;
         case CM_ENABLEDCHANGED:
             // A press ends; the hover stays (a disabled control still shows it).
-            if (!Enabled()) FPress.Cancel();
+            if (!Enabled() && !Survives([this] { FPress.Cancel(); })) return;
             [[fallthrough]];
         case CM_COLORCHANGED:
         case CM_TEXTCHANGED:
             if (Survives([&] { TCustomControl::WndProc(M); })) Invalidate();
             return;
         case CM_VISIBLECHANGED:
-            if (!Visible()) FPress.Leave(false);
+            if (!Visible() && !Survives([this] { FPress.Leave(false); })) return;
             break;
         case WM_WINDOWPOSCHANGED:
             if (!Designing() && !ComponentState().Contains(csDestroying)) {
