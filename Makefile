@@ -4,6 +4,7 @@
 #   make bench      build and run the benchmarks (Release; medians of BENCH_REPS runs)
 #   make test-asan  build and run the tests under AddressSanitizer + UBSan
 #   make fuzz       build the libFuzzer targets with clang and run each briefly
+#   make docs       the reference of the public headers (Doxygen) in build-docs/html/
 #   make format     clang-format the tree
 # WERROR=1 turns warnings into errors (CI).
 
@@ -24,7 +25,7 @@ BENCH_FILTER ?= .
 BENCH_ARGS = --benchmark_repetitions=$(BENCH_REPS) --benchmark_enable_random_interleaving=true \
   --benchmark_report_aggregates_only=true --benchmark_filter='$(BENCH_FILTER)'
 
-.PHONY: all run test bench test-asan fuzz format deps clean
+.PHONY: all run test bench test-asan fuzz docs format deps clean
 
 all: deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
@@ -68,8 +69,15 @@ fuzz:
 	  "$$f" -max_total_time=$(FUZZ_SECONDS) $(FUZZ_LIMITS) -artifact_prefix=build-fuzz/artifacts/$$n- \
 	    build-fuzz/corpus/$$n fuzz/corpus/$$n || exit 1; done
 
+# Warnings fail it (docs/Doxyfile); doxygen and graphviz are not needed by anything else.
+docs:
+	@scripts/install-deps docs
+	rm -rf build-docs && mkdir -p build-docs
+	doxygen docs/Doxyfile
+	@echo "build-docs/html/index.html"
+
 format:
 	find src tests bench tools fuzz plugins -name '*.h' -o -name '*.cpp' 2>/dev/null | xargs -r clang-format -i
 
 clean:
-	rm -rf build build-bench build-asan build-fuzz
+	rm -rf build build-bench build-asan build-fuzz build-docs

@@ -238,6 +238,11 @@ TModalResult SkinMessageBox(const String& ACaption, const String& AText, int AIc
     return SkinMessageBoxEx(ACaption, AText, AIcon, -100000, -100000, DontShowAgain, false, AButtons);
 }
 
+TModalResult PelluxMessageBox(const String& Text, const String& Caption, TQvMsgButtons Buttons,
+                              TQvMsgIcon Icon) {
+    return SkinMessageBox(Caption, Text, Icon, Buttons);
+}
+
 int SkinMessageBoxFlags(const String& Text, const String& Caption, UINT Flags) {
     TQvMsgButtons Buttons;
     switch (Flags & 0xF) {

@@ -66,8 +66,13 @@ private:
 // check box shows DontShowAgain and writes its state back.
 TModalResult SkinMessageBoxEx(const String& ACaption, const String& AText, int AIcon, int X, int Y,
                               bool& DontShowAgain, bool ShowDontShowAgain, TQvMsgButtons AButtons);
-// Centred, without the check box.
+// Centred, without the check box. The caption comes first here, as callers of old expect;
+// PelluxMessageBox takes the framework's order.
 TModalResult SkinMessageBox(const String& ACaption, const String& AText, int AIcon, TQvMsgButtons AButtons);
+// The same in the framework's order (text, then caption, as Application->MessageBox), with
+// an OK button and no icon unless asked.
+TModalResult PelluxMessageBox(const String& Text, const String& Caption = u"", TQvMsgButtons Buttons = {mbOK},
+                              TQvMsgIcon Icon = micNone);
 // The framework's message box flags (MB_OK … MB_ICON…) shown as a skinned message box: the
 // form of the application's message box hook.
 int SkinMessageBoxFlags(const String& Text, const String& Caption, UINT Flags);

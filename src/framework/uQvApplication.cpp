@@ -13,8 +13,8 @@
 #include "platform/uQvWinPos.h"
 #include "platform/uQvWindows.h"
 
-TApplication* Application = nullptr;
-TScreen* Screen = nullptr;
+TQvSetUpPtr<TApplication> Application("Application");
+TQvSetUpPtr<TScreen> Screen("Screen");
 
 namespace {
 

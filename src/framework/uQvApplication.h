@@ -11,6 +11,7 @@
 
 #include "framework/uQvForms.h"
 #include "framework/uQvHints.h"
+#include "framework/uQvMisuse.h"
 
 class TQvHintCycle;
 
@@ -230,6 +231,7 @@ private:
     TCursor FCursor = crDefault;
 };
 
-// Made by AppInit, freed by AppShutdown; null outside.
-extern TApplication* Application;
-extern TScreen* Screen;
+// Made by AppInit, freed by AppShutdown; null outside, where reaching through them ends the
+// program with a message saying the library was not set up.
+extern TQvSetUpPtr<TApplication> Application;
+extern TQvSetUpPtr<TScreen> Screen;

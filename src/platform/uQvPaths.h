@@ -15,7 +15,7 @@ String AppPath();
 // The folder of the demonstration pages' pictures beside the executable: AppPath + "Images/".
 String AppImagesPath();
 // The user's private folder for temporary and settings files, ending in '/':
-// $XDG_CACHE_HOME/varnoth/, else $HOME/.cache/varnoth/, else ${TMPDIR:-/tmp}/varnoth-<uid>/.
+// $XDG_CACHE_HOME/varnoth/, else $HOME/.cache/varnoth/, else ${TMPDIR:-/tmp}/varnoth-UID/ (UID: the user id).
 // The folder is created with mode 0700 and used only when it is a real directory (not a
 // link) owned by this user; when no candidate qualifies a fresh private folder is made.
 String GetTempPath();

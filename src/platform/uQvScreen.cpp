@@ -320,13 +320,23 @@ const TGdiBitmap& QvComposedScreen() {
 }
 
 void QvSaveScreenshot(const String& FileName) {
+    QvSaveScreenshot(FileName, QvScreenBounds());
+}
+
+void QvSaveScreenshot(const String& FileName, const RECT& Part) {
     const TGdiBitmap& Screen = QvComposedScreen();
-    std::vector<uint32_t> Pixels(static_cast<size_t>(Screen.Width()) * Screen.Height());
-    for (int Y = 0; Y < Screen.Height(); ++Y)
-        std::memcpy(&Pixels[static_cast<size_t>(Y) * Screen.Width()], Screen.Row(Y),
-                    static_cast<size_t>(Screen.Width()) * 4);
+    const RECT B = QvScreenBounds();
+    const int Left = std::max(Part.Left, B.Left) - B.Left, Top = std::max(Part.Top, B.Top) - B.Top;
+    const int Right = std::min<int>(std::min(Part.Right, B.Right) - B.Left, Screen.Width());
+    const int Bottom = std::min<int>(std::min(Part.Bottom, B.Bottom) - B.Top, Screen.Height());
+    if (Right <= Left || Bottom <= Top) throw EQvError("The part of the screen to save lies off the screen");
+    const int W = Right - Left, H = Bottom - Top;
+    std::vector<uint32_t> Pixels(static_cast<size_t>(W) * H);
+    for (int Y = 0; Y < H; ++Y)
+        std::memcpy(&Pixels[static_cast<size_t>(Y) * W], Screen.Row(Top + Y) + Left,
+                    static_cast<size_t>(W) * 4);
     TQvPngWriteOptions Options;
     Options.ColorMode = pcmRGB;
     Options.CompressionLevel = 6;
-    SavePngToFile(FileName, Pixels.data(), Screen.Width(), Screen.Height(), Options);
+    SavePngToFile(FileName, Pixels.data(), W, H, Options);
 }

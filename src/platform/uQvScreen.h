@@ -39,3 +39,6 @@ RECT QvScreenBounds();
 const TGdiBitmap& QvComposedScreen();
 // Writes the composed screen as a PNG file; throws EQvError when it cannot be written.
 void QvSaveScreenshot(const String& FileName);
+// The same for a part of it (screen coordinates), cut to the screen; EQvError when no pixel
+// of Part lies on the screen.
+void QvSaveScreenshot(const String& FileName, const RECT& Part);

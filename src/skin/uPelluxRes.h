@@ -115,7 +115,7 @@ private:
     std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };
 
-// The skin configuration component. Its file is <program folder>Skin/Config.xml; the
+// The skin configuration component. Its file is Skin/Config.xml in the program's folder; the
 // background pictures it names are in Skin/Custom/, the default one is
 // Skin/Default/skin_bk_leaf.jpg.
 class TPelluxRes : public TComponent {

@@ -7,6 +7,7 @@
 #include "forms/uPelluxNCButton.h"
 #include "forms/uPelluxNCImage.h"
 #include "forms/uPelluxNCLabel.h"
+#include "forms/uPelluxTitleBar.h"
 #include "framework/uQvHints.h"
 #include "platform/uQvMessages.h"
 #include "skin/uPelluxResManager.h"
@@ -248,3 +249,36 @@ TEST_F(NCControlsTest, CaptionLabelAndPictureDragTheWindow) {
 }
 
 }  // namespace
+
+TEST_F(NCControlsTest, TheStandardTitleBarPlacesItsPartsOnTheFormsSkinAndItsButtonsWork) {
+    F->SetCaption(u"One");
+    TPelluxTitleBar* Bar = AddStandardTitleBar(F);
+    ProcessMessages();
+    ASSERT_EQ(Bar->Skin(), Skin);  // the form's own skin is kept, with its title height
+    TPelluxNCCtrlBase* Parts[] = {Bar->Picture(), Bar->CaptionLabel(), Bar->MinimizeButton(),
+                                  Bar->MaximizeButton(), Bar->CloseButton()};
+    for (TPelluxNCCtrlBase* C : Parts) EXPECT_TRUE(Skin->Listed(C));
+    // Left to right without overlap, the close button at the right edge; the picture and
+    // the caption centred in the title bar's height.
+    for (size_t I = 1; I < std::size(Parts); ++I)
+        EXPECT_LE(Parts[I - 1]->ClientRect().Right, Parts[I]->ClientRect().Left) << I;
+    EXPECT_EQ(Bar->CloseButton()->ClientRect().Right, F->Width());
+    for (TPelluxNCCtrlBase* C : {Parts[0], Parts[1]}) {
+        const TRect R = C->ClientRect();
+        EXPECT_LE(std::abs(R.Top + R.Bottom - Skin->TitleHeight()), 1);
+    }
+    F->SetCaption(u"Two");
+    EXPECT_EQ(Bar->CaptionLabel()->Caption(), u"Two");
+    // The button is taller than this skin's title bar: pressed in the bar.
+    const TPoint Close = WinToScreen(F, Middle(Bar->CloseButton()).X, Skin->TitleHeight() / 2);
+    Headless->Click(Close.X, Close.Y);
+    RunScript();
+    EXPECT_FALSE(F->Visible());
+
+    // A form without a skin gets the standard one, shadow border included.
+    auto* G = Create<TForm>(Application);
+    const TPelluxTitleBar* Own = AddStandardTitleBar(G, u"");
+    EXPECT_EQ(Own->Picture(), nullptr);
+    EXPECT_EQ(Own->Skin()->TitleHeight(), TPelluxTitleBarMetrics::TitleHeight);
+    EXPECT_NE(Own->Skin()->ImageBorder(), nullptr);
+}

@@ -189,6 +189,26 @@ TEST_F(WinLoop, ModalLoopEndsByScriptedInput) {
     EXPECT_TRUE(Headless->ScriptDone());
 }
 
+TEST_F(WinLoop, InputAStepScriptsRunsRightAfterIt) {
+    // Steps queued before a step ran wait for what it scripts; a nested step's input and a
+    // loop inside a step taking some of its input keep that order too.
+    std::string Order;
+    auto Add = [&](char C) { Headless->Step([&Order, C] { Order += C; }); };
+    Headless->Step([&] {
+        Order += 'a';
+        Headless->Step([&] {
+            Order += 'b';
+            Add('c');
+        });
+        Add('d');
+        Headless->RunStep();
+        Add('e');
+    });
+    Add('f');
+    RunScript();
+    EXPECT_EQ(Order, "abcdef");
+}
+
 TEST_F(WinLoop, NestedLoopsRunInsideHandlers) {
     TQvMessageLog Log;
     HWND W = Log.Create("w", WS_POPUP | WS_VISIBLE, Bounds(0, 0, 100, 100));

@@ -167,6 +167,27 @@ TEST_F(WinScreen, ScreenshotsHoldLayeredWindowsAsComposed) {
     EXPECT_THROW(Headless->SaveScreenshot(u"no-such-folder/screen.png"), EQvError);
 }
 
+TEST_F(WinScreen, AWindowScreenshotIsItsPartOfTheScreenCutToTheScreen) {
+    TQvMessageLog Log;
+    SolidWindow(Log, "back", Blue, WS_POPUP | WS_VISIBLE, Bounds(0, 0, 300, 300));
+    HWND W = SolidWindow(Log, "w", Red, WS_POPUP | WS_VISIBLE, Bounds(20, 4, 100, 50));
+    ProcessMessages();
+    // A margin of 10 around (20, 4)-(120, 54), cut at the screen's top edge.
+    Headless->SaveWindowScreenshot(W, u"w.png", 10);
+    const std::vector<uint8_t> File = ReadPictureFile(u"w.png");
+    const TQvPicture Shot = DecodePng(File.data(), File.size());
+    ASSERT_EQ(Shot.Width, 120);
+    ASSERT_EQ(Shot.Height, 64);
+    for (int Y = 0; Y < 64; ++Y)
+        for (int X = 0; X < 120; ++X)
+            ASSERT_EQ(Shot.Frames[0].Pixels[static_cast<size_t>(Y) * 120 + X], ScreenAt(10 + X, Y))
+                << X << "," << Y;
+    EXPECT_EQ(Shot.Frames[0].Pixels[0], Px(Blue));
+    EXPECT_EQ(Shot.Frames[0].Pixels[static_cast<size_t>(10) * 120 + 10], Px(Red));
+    ShowWindow(W, SW_HIDE);
+    EXPECT_THROW(Headless->SaveWindowScreenshot(W, u"hidden.png"), EQvError);
+}
+
 TEST_F(WinScreen, ThePlainCaptionShowsTheWindowTextUpToTheCloseBox) {
     TQvMessageLog Log;
     HWND W = Log.Create("", WS_OVERLAPPEDWINDOW | WS_VISIBLE, Bounds(100, 100, 300, 100));

@@ -2,7 +2,9 @@
 
 #include "platform/uQvImm.h"
 #include "platform/uQvMonitors.h"
+#include "platform/uQvScopeExit.h"
 #include "platform/uQvScreen.h"
+#include "platform/uQvWinPos.h"
 #include "platform/uQvWindows.h"
 
 namespace {
@@ -30,9 +32,28 @@ void TQvHeadless::SaveScreenshot(const String& FileName) {
     FScreenshots.push_back(FileName);
 }
 
+void TQvHeadless::SaveWindowScreenshot(HWND Window, const String& FileName, int Margin) {
+    RECT R;
+    if (!IsWindowVisible(Window) || !GetWindowRect(Window, &R))
+        throw EQvError("The window to save is not shown");
+    InflateRect(R, Margin, Margin);
+    QvSaveScreenshot(FileName, R);
+    FScreenshots.push_back(FileName);
+}
+
 void TQvHeadless::Add(std::function<void()> Action) {
-    FScript.push_back(TStep{FNextDelay, std::move(Action)});
+    TStep S{FNextDelay, std::move(Action)};
     FNextDelay = 0;
+    if (FInsertAt.empty()) {
+        FScript.push_back(std::move(S));
+        return;
+    }
+    const size_t At = FInsertAt.back();
+    FScript.insert(FScript.begin() + static_cast<std::ptrdiff_t>(At), std::move(S));
+    // The steps behind the new one moved back by one, the running steps' own among them.
+    for (size_t& C : FInsertAt)
+        if (C >= At) ++C;
+    if (At == 0) FHeadDue.reset();
 }
 
 void TQvHeadless::Step(std::function<void()> Action) { Add(std::move(Action)); }
@@ -40,8 +61,12 @@ void TQvHeadless::Step(std::function<void()> Action) { Add(std::move(Action)); }
 void TQvHeadless::Run(TStep& S) {
     auto Action = std::move(S.Action);
     FScript.pop_front();
+    for (size_t& C : FInsertAt)
+        if (C > 0) --C;
     FHeadDue.reset();
     FLastStep = FNow;
+    FInsertAt.push_back(0);
+    const TQvScopeExit Done([this] { FInsertAt.pop_back(); });
     Action();
 }
 

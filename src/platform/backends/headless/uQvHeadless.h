@@ -2,11 +2,13 @@
 // The headless backend: a virtual screen, a virtual clock that only moves when a test (or
 // Sleep, or a waiting loop) moves it, and scripted input. Tests are deterministic.
 //
-// Scripted input is a list of steps. A loop that waits with an empty queue runs the next
-// step (after its delay) or jumps the clock to the next timer deadline, whichever comes
-// first; with neither it raises EQvStalled. Loops that only ever wake on timers stop with
-// EQvStalled once the clock has run WaitLimit past the last step (or the test's last
-// Advance).
+// Scripted input is a list of steps. Input scripted while a step runs (by the step itself
+// or by what it dispatches) goes right after that step, in the order it was scripted, ahead
+// of the steps queued before; input scripted outside any step goes to the end. A loop that
+// waits with an empty queue runs the next step (after its delay) or jumps the clock to the
+// next timer deadline, whichever comes first; with neither it raises EQvStalled. Loops that
+// only ever wake on timers stop with EQvStalled once the clock has run WaitLimit past the
+// last step (or the test's last Advance).
 
 #include <deque>
 #include <functional>
@@ -114,6 +116,9 @@ public:
     std::function<void(const TQvRegion& Changed)> OnPresent;
     // Writes the composed screen as a PNG file (EQvError when it cannot) and records the name.
     void SaveScreenshot(const String& FileName);
+    // The same for one window as it shows on the screen: its rectangle, Margin pixels wider
+    // on every side (room for its shadow), cut to the screen. EQvError when it is not shown.
+    void SaveWindowScreenshot(HWND Window, const String& FileName, int Margin = 0);
     const std::vector<String>& Screenshots() const { return FScreenshots; }
 
 private:
@@ -132,6 +137,8 @@ private:
     std::vector<TQvIconPicture> FIcon;
     TQvDisplayCaps FCaps;
     std::deque<TStep> FScript;
+    // Per running step, innermost last: where the next input it scripts goes in FScript.
+    std::vector<size_t> FInsertAt;
     uint64_t FNextDelay = 0;
     std::optional<uint64_t> FHeadDue;  // when the head step may run
     std::vector<std::string> FExceptions;
