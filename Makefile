@@ -5,6 +5,8 @@
 #   make test-asan  build and run the tests under AddressSanitizer + UBSan
 #   make fuzz       build the libFuzzer targets with clang and run each briefly
 #   make format     clang-format the tree
+#   make deb        Debian packages of the library and the demo in build-deb/ (lintian-checked)
+#   make deb-test   builds the hello example against what those packages hold
 # WERROR=1 turns warnings into errors (CI).
 
 BUILD ?= build
@@ -22,7 +24,7 @@ BENCH_FILTER ?= .
 BENCH_ARGS = --benchmark_repetitions=$(BENCH_REPS) --benchmark_enable_random_interleaving=true \
   --benchmark_report_aggregates_only=true --benchmark_filter='$(BENCH_FILTER)'
 
-.PHONY: all run test bench test-asan fuzz format deps clean
+.PHONY: all run test bench test-asan fuzz format deps clean deb deb-test
 
 all: deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
@@ -65,8 +67,21 @@ fuzz:
 	  "$$f" -max_total_time=$(FUZZ_SECONDS) $(FUZZ_LIMITS) -artifact_prefix=build-fuzz/artifacts/$$n- \
 	    build-fuzz/corpus/$$n fuzz/corpus/$$n || exit 1; done
 
+# The packages are built from a copy of the tree's files (tracked and new, not ignored),
+# since dpkg-buildpackage writes them beside the source folder.
+deb:
+	@scripts/install-deps deb
+	rm -rf build-deb && mkdir -p build-deb/src
+	git ls-files -co --exclude-standard -z | xargs -0 cp --parents -t build-deb/src
+	cd build-deb/src && CCACHE_BASEDIR=$(CURDIR)/build-deb/src dpkg-buildpackage -b -us -uc
+	lintian --fail-on error build-deb/*.changes
+
+deb-test:
+	@scripts/install-deps deb
+	scripts/deb-test build-deb
+
 format:
 	find src tests bench tools fuzz plugins -name '*.h' -o -name '*.cpp' 2>/dev/null | xargs -r clang-format -i
 
 clean:
-	rm -rf build build-bench build-asan build-fuzz
+	rm -rf build build-bench build-asan build-fuzz build-deb
