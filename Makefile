@@ -68,12 +68,14 @@ fuzz:
 	    build-fuzz/corpus/$$n fuzz/corpus/$$n || exit 1; done
 
 # The packages are built from a copy of the tree's files (tracked and new, not ignored),
-# since dpkg-buildpackage writes them beside the source folder.
+# since dpkg-buildpackage writes them beside the source folder. The package build runs with
+# a home of its own, so the compiler cache is named to it.
 deb:
 	@scripts/install-deps deb
 	rm -rf build-deb && mkdir -p build-deb/src
 	git ls-files -co --exclude-standard -z | xargs -0 cp --parents -t build-deb/src
-	cd build-deb/src && CCACHE_BASEDIR=$(CURDIR)/build-deb/src dpkg-buildpackage -b -us -uc
+	cd build-deb/src && CCACHE_BASEDIR=$(CURDIR) CCACHE_DIR="$$(ccache -k cache_dir 2>/dev/null)" \
+	  dpkg-buildpackage -b -us -uc
 	lintian --fail-on error build-deb/*.changes
 
 deb-test:

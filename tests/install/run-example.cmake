@@ -20,7 +20,11 @@ elseif(HOW STREQUAL "pkg-config")
 else()
   message(FATAL_ERROR "run-example: HOW is cmake or pkg-config, not '${HOW}'")
 endif()
-execute_process(COMMAND "${BUILD}/${PROGRAM}" --screenshot "${shot}" COMMAND_ERROR_IS_FATAL ANY)
+# A shared library outside the system's folders is found as its users find it: a program
+# built through pkg-config has no run path to it.
+execute_process(COMMAND "${CMAKE_COMMAND}" -E env "LD_LIBRARY_PATH=${PREFIX}/${LIBDIR}"
+                        "${BUILD}/${PROGRAM}" --screenshot "${shot}"
+                COMMAND_ERROR_IS_FATAL ANY)
 if(NOT EXISTS "${shot}")
   message(FATAL_ERROR "${PROGRAM} wrote no screenshot")
 endif()
