@@ -6,6 +6,8 @@
 #   make fuzz       build the libFuzzer targets with clang and run each briefly
 #   make docs       the reference of the public headers (Doxygen) in build-docs/html/
 #   make format     clang-format the tree
+#   make deb        Debian packages of the library and the demo in build-deb/ (lintian-checked)
+#   make deb-test   builds the hello example against what those packages hold
 # WERROR=1 turns warnings into errors (CI).
 
 BUILD ?= build
@@ -25,7 +27,7 @@ BENCH_FILTER ?= .
 BENCH_ARGS = --benchmark_repetitions=$(BENCH_REPS) --benchmark_enable_random_interleaving=true \
   --benchmark_report_aggregates_only=true --benchmark_filter='$(BENCH_FILTER)'
 
-.PHONY: all run test bench test-asan fuzz docs format deps clean
+.PHONY: all run test bench test-asan fuzz docs format deps clean deb deb-test
 
 all: deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
@@ -76,8 +78,23 @@ docs:
 	doxygen docs/Doxyfile
 	@echo "build-docs/html/index.html"
 
+# The packages are built from a copy of the tree's files (tracked and new, not ignored),
+# since dpkg-buildpackage writes them beside the source folder. The package build runs with
+# a home of its own, so the compiler cache is named to it.
+deb:
+	@scripts/install-deps deb
+	rm -rf build-deb && mkdir -p build-deb/src
+	git ls-files -co --exclude-standard -z | xargs -0 cp --parents -t build-deb/src
+	cd build-deb/src && CCACHE_BASEDIR=$(CURDIR) CCACHE_DIR="$$(ccache -k cache_dir 2>/dev/null)" \
+	  dpkg-buildpackage -b -us -uc
+	lintian --fail-on error build-deb/*.changes
+
+deb-test:
+	@scripts/install-deps deb
+	scripts/deb-test build-deb
+
 format:
 	find src tests bench tools fuzz plugins -name '*.h' -o -name '*.cpp' 2>/dev/null | xargs -r clang-format -i
 
 clean:
-	rm -rf build build-bench build-asan build-fuzz build-docs
+	rm -rf build build-bench build-asan build-fuzz build-docs build-deb

@@ -1,10 +1,10 @@
 # The built-in skin images: the packer (tools/skinpack) turns the PNGs of src/skin/images,
-# in the order of order.txt, into one container of image-list items, compiled into qv_skin
-# as the resource QV_SKIN_IMAGES. The packer reads pictures through the drawing layer and
+# in the order of order.txt, into one container of image-list items, compiled into the skin
+# layer as the resource QV_SKIN_IMAGES. The packer reads pictures through the drawing layer and
 # writes the container through the skin unit that also reads it, without the skin library.
 add_executable(qv_skinpack "${PROJECT_SOURCE_DIR}/tools/skinpack/skinpack.cpp"
                            "${PROJECT_SOURCE_DIR}/src/skin/uPelluxImageData.cpp")
-target_link_libraries(qv_skinpack PRIVATE qv_draw)
+target_link_libraries(qv_skinpack PRIVATE qv_draw_layer)
 
 set(QV_SKIN_IMAGES_DIR "${PROJECT_SOURCE_DIR}/src/skin/images")
 set(QV_SKIN_IMAGES_DATA "${CMAKE_BINARY_DIR}/skin-images.qvil")
@@ -19,5 +19,5 @@ add_custom_command(
   COMMENT "Packing the built-in skin images"
   VERBATIM)
 # Listed as a source so the packing runs before the resource is assembled.
-target_sources(qv_skin PRIVATE "${QV_SKIN_IMAGES_DATA}")
-qv_add_resources(qv_skin QV_SKIN_IMAGES "${QV_SKIN_IMAGES_DATA}")
+target_sources(qv_skin_layer PRIVATE "${QV_SKIN_IMAGES_DATA}")
+qv_add_resources(qv_skin_layer QV_SKIN_IMAGES "${QV_SKIN_IMAGES_DATA}")

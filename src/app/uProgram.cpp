@@ -64,10 +64,10 @@ String ApplicationTitle() {
     return u"Varnoth - 通用系统UI框架 (https://www.varnoth.org)";
 }
 
-void ShowProgramIcon() {
-    TPelluxImage* Mark = SkinResManager().GetImageByName(u"0", false);
-    if (Mark == nullptr || Mark->Width() <= 0) return;
+std::vector<TQvIconPicture> ProgramIconPictures() {
     std::vector<TQvIconPicture> Pictures;
+    TPelluxImage* Mark = SkinResManager().GetImageByName(u"0", false);
+    if (Mark == nullptr || Mark->Width() <= 0) return Pictures;
     for (const int Size : {16, 24, 32, 48, 64}) {
         TSurface32 Scaled;
         ScaleImage(Mark, &Scaled, static_cast<double>(Size) / Mark->Width());
@@ -77,7 +77,12 @@ void ShowProgramIcon() {
             for (int X = 0; X < P.Width; ++X) P.Pixels.push_back(*Scaled.PixelPtr(X, Y));
         Pictures.push_back(std::move(P));
     }
-    QvBackend().SetProgramIcon(Pictures);
+    return Pictures;
+}
+
+void ShowProgramIcon() {
+    const std::vector<TQvIconPicture> Pictures = ProgramIconPictures();
+    if (!Pictures.empty()) QvBackend().SetProgramIcon(Pictures);
 }
 
 void ProgramInitialization() {

@@ -13,7 +13,10 @@
 // window modally and, when its button opened the gate, makes the main window and runs
 // the loop until it closes.
 
+#include <vector>
+
 #include "framework/uQvAppInit.h"
+#include "platform/uQvBackend.h"
 #include "platform/uQvBase.h"
 
 // The skin scheme: made after the settings, freed before them.
@@ -25,8 +28,10 @@ extern bool LoginAllowed;
 // "Varnoth - 通用系统UI框架 (<web address>)": the application's title and the caption of
 // the splash, login and main windows.
 String ApplicationTitle();
-// The product mark (skin image "0") as the program's icon, in the sizes desktops ask for
-// (16 to 64 pixels).
+// The product mark (skin image "0") in the sizes desktops ask for (16 to 64 pixels); none
+// without the image.
+std::vector<TQvIconPicture> ProgramIconPictures();
+// Those pictures as the program's icon.
 void ShowProgramIcon();
 // Registers the start-up's own classes and steps; HighDPIEnabled on; AppInit.
 void ProgramInitialization();

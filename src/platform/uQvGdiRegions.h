@@ -18,8 +18,9 @@
 
 // Region complexity, as the region calls report it.
 enum : int { RGN_ERROR = 0, NULLREGION = 1, SIMPLEREGION = 2, COMPLEXREGION = 3 };
+// The region calls' failure value (RGN_ERROR), a constant rather than a macro.
 #ifndef ERROR
-#define ERROR 0
+inline constexpr int ERROR = RGN_ERROR;
 #endif
 // Combination modes.
 enum : int { RGN_AND = 1, RGN_OR = 2, RGN_XOR = 3, RGN_DIFF = 4, RGN_COPY = 5 };

@@ -18,12 +18,14 @@ using LONG_PTR = intptr_t;
 using ULONG_PTR = uintptr_t;
 using ATOM = uint16_t;
 
-// Macros, as system headers (FreeType among them) define them the same way.
+// Constants, not macros, so they leak into no program that includes us. A program that
+// has them as macros already (from another library's headers) keeps its own, of the same
+// value.
 #ifndef TRUE
-#define TRUE 1
+inline constexpr BOOL TRUE = 1;
 #endif
 #ifndef FALSE
-#define FALSE 0
+inline constexpr BOOL FALSE = 0;
 #endif
 
 #define QV_DECLARE_HANDLE(Name) \

@@ -2,24 +2,42 @@
 
 #include "platform/uQvBase.h"
 
-// The linker gathers every entry emitted by qv_add_resources() into the section
-// "qv_resources" and defines these bounds; they are weak so a program without
-// resources links too.
-extern "C" {
-extern const TQvResource __start_qv_resources[] __attribute__((weak));
-extern const TQvResource __stop_qv_resources[] __attribute__((weak));
+namespace {
+
+// Blocks register while modules load, before main and without allocating: a list threaded
+// through the blocks themselves, constant-initialized, kept in registration order.
+TQvResourceBlock* FirstBlock = nullptr;
+TQvResourceBlock** LastLink = &FirstBlock;
+
+template <typename F>
+void ForEachResource(F&& Visit) {
+    for (const TQvResourceBlock* B = FirstBlock; B != nullptr; B = B->Next)
+        for (const TQvResource* R = B->First; R != B->Last; ++R)
+            if (!Visit(R)) return;
+}
+
+}  // namespace
+
+void QvAddResourceBlock(TQvResourceBlock* Block) {
+    Block->Next = nullptr;
+    *LastLink = Block;
+    LastLink = &Block->Next;
 }
 
 const TQvResource* FindQvResource(std::string_view Name) {
-    if (__start_qv_resources == nullptr) return nullptr;
-    for (const TQvResource* R = __start_qv_resources; R != __stop_qv_resources; ++R)
-        if (SameText(R->Name, Name)) return R;
-    return nullptr;
+    const TQvResource* Found = nullptr;
+    ForEachResource([&](const TQvResource* R) {
+        if (SameText(R->Name, Name)) Found = R;
+        return Found == nullptr;
+    });
+    return Found;
 }
 
 std::vector<const TQvResource*> AllQvResources() {
     std::vector<const TQvResource*> Out;
-    if (__start_qv_resources == nullptr) return Out;
-    for (const TQvResource* R = __start_qv_resources; R != __stop_qv_resources; ++R) Out.push_back(R);
+    ForEachResource([&](const TQvResource* R) {
+        Out.push_back(R);
+        return true;
+    });
     return Out;
 }

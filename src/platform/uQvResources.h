@@ -1,5 +1,5 @@
 #pragma once
-// Files compiled into the executable as named resources (stored layouts, built-in skin
+// Files compiled into the program as named resources (stored layouts, built-in skin
 // images). The build adds them with qv_add_resources(); lookup is by name, without regard
 // to ASCII case, as on the original platform.
 
@@ -16,5 +16,16 @@ struct TQvResource {
 
 // The resource of that name, or nullptr.
 const TQvResource* FindQvResource(std::string_view Name);
-// Every resource linked into the program, in link order.
+// Every resource linked into the program (its shared library included), each module's in
+// link order, the libraries' before the program's.
 std::vector<const TQvResource*> AllQvResources();
+
+// The entries of one qv_add_resources() call. Its generated unit registers them when the
+// module holding them is loaded, so a shared library finds the program's resources and
+// the program the library's. Nothing else calls this.
+struct TQvResourceBlock {
+    const TQvResource* First;
+    const TQvResource* Last;
+    TQvResourceBlock* Next;
+};
+void QvAddResourceBlock(TQvResourceBlock* Block);

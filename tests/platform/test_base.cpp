@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 
 #include "platform/uQvBase.h"
@@ -136,7 +137,9 @@ TEST(Resources, CompiledInFilesAreFoundByNameWithoutRegardToCase) {
     ASSERT_NE(R, nullptr);
     EXPECT_STREQ(R->Name, "QV_TEST_TEXT");
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(R->Data), R->Size), "Pellux resource\n");
-    EXPECT_EQ(AllQvResources().size(), 1u);
+    // Listed once, however many modules (a shared library's among them) hold resources.
+    const std::vector<const TQvResource*> All = AllQvResources();
+    EXPECT_EQ(std::count(All.begin(), All.end(), R), 1);
 }
 
 TEST(Handles, PackedPointsAreSignExtended) {

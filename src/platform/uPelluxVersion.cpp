@@ -1,0 +1,3 @@
+#include "platform/uPelluxVersion.h"
+
+const char* PelluxVersion() { return PELLUX_VERSION_STRING; }

@@ -1,0 +1,43 @@
+# The installed headers on their own: one unit including every one of them compiles with
+# nothing but PREFIX's include folder (so no public header needs an uninstalled one), and
+# the only macros they define are the version's (no TRUE, FALSE or ERROR leaking into the
+# programs that include them). Macros of the standard headers they include are not theirs.
+set(include_dir "${PREFIX}/include/pellux")
+file(GLOB_RECURSE headers RELATIVE "${include_dir}" "${include_dir}/*.h")
+list(SORT headers)
+list(LENGTH headers count)
+if(count LESS 100)
+  message(FATAL_ERROR "only ${count} headers installed in ${include_dir}")
+endif()
+set(ours "")
+set(standard "")
+foreach(header IN LISTS headers)
+  string(APPEND ours "#include \"${header}\"\n")
+  file(STRINGS "${include_dir}/${header}" system_includes REGEX "^[ \t]*#[ \t]*include[ \t]*<")
+  foreach(line IN LISTS system_includes)
+    string(APPEND standard "${line}\n")
+  endforeach()
+endforeach()
+file(MAKE_DIRECTORY "${BUILD}")
+file(WRITE "${BUILD}/all_headers.cpp" "${standard}${ours}")
+file(WRITE "${BUILD}/standard_headers.cpp" "${standard}")
+
+function(macros_of unit out)
+  separate_arguments(flags UNIX_COMMAND "${FLAGS}")
+  execute_process(COMMAND "${CXX}" -std=c++20 ${flags} -E -dM "-I${include_dir}" "${BUILD}/${unit}"
+                  OUTPUT_VARIABLE defined COMMAND_ERROR_IS_FATAL ANY)
+  string(REGEX MATCHALL "#define [A-Za-z_][A-Za-z0-9_]*" names "${defined}")
+  list(TRANSFORM names REPLACE "#define " "")
+  set(${out} ${names} PARENT_SCOPE)
+endfunction()
+execute_process(COMMAND "${CXX}" -std=c++20 -fsyntax-only "-I${include_dir}" "${BUILD}/all_headers.cpp"
+                COMMAND_ERROR_IS_FATAL ANY)
+macros_of(all_headers.cpp with_ours)
+macros_of(standard_headers.cpp standard_only)
+list(REMOVE_ITEM with_ours ${standard_only})
+list(SORT with_ours)
+set(expected PELLUX_VERSION PELLUX_VERSION_MAJOR PELLUX_VERSION_MINOR PELLUX_VERSION_PATCH PELLUX_VERSION_STRING)
+if(NOT with_ours STREQUAL expected)
+  message(FATAL_ERROR "the public headers define the macros: ${with_ours}\nexpected: ${expected}")
+endif()
+message(STATUS "${count} headers, macros: ${with_ours}")
