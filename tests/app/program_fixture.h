@@ -3,6 +3,7 @@
 
 #include "app/dmMain.h"
 #include "app/frmMain.h"
+#include "app/frmNAVbar.h"
 #include "app/uProSettings.h"
 #include "app/uProgram.h"
 #include "framework/uQvApplication.h"
@@ -41,5 +42,12 @@ protected:
     void Settle(int Ms = 60) {
         Headless->Advance(Ms);
         ProcessMessages();
+    }
+    // The page of a navigation ID, opened by its entry; nullptr when it is not a T.
+    template <class T>
+    T* Open(int ID) {
+        NAVbarFrame->ClickNAVItemByID(ID);
+        Settle();
+        return dynamic_cast<T*>(MainForm->PageOf(ID));
     }
 };

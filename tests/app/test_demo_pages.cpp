@@ -28,12 +28,6 @@ namespace {
 
 class DemoPages : public TMainWindowTest {
 protected:
-    template <class T>
-    T* Open(int ID) {
-        NAVbarFrame->ClickNAVItemByID(ID);
-        Settle();
-        return dynamic_cast<T*>(MainForm->PageOf(ID));
-    }
     // The pointer to a point of a tree's client area, then what follows.
     void MoveTo(const TControl* Control, TPoint P) {
         const TPoint S = Control->ClientToScreen(P);

@@ -24,9 +24,7 @@ class EmployeeTable : public TMainWindowTest {
 protected:
     void SetUp() override {
         TMainWindowTest::SetUp();
-        NAVbarFrame->ClickNAVItemByID(1000);
-        Settle();
-        Page = dynamic_cast<TSubBaseFrame1*>(MainForm->PageOf(1000));
+        Page = Open<TSubBaseFrame1>(1000);
         ASSERT_NE(Page, nullptr);
         Tree = Page->tree1;
     }

@@ -33,12 +33,6 @@ namespace {
 
 class ShowcasePages : public TMainWindowTest {
 protected:
-    template <class T>
-    T* Open(int ID) {
-        NAVbarFrame->ClickNAVItemByID(ID);
-        Settle();
-        return dynamic_cast<T*>(MainForm->PageOf(ID));
-    }
     // Action once, Ms from now, inside whatever loop runs then.
     void During(TComponent* Owner, uint32_t Ms, std::function<void()> Action) {
         auto* Timer = new TTimer(Owner);
