@@ -2,25 +2,12 @@
 // (frmContact.qvf, compiled in by qv_add_form); the code only binds the button.
 //
 //   layout                        on the display (DISPLAY or WAYLAND_DISPLAY)
-//   layout --screenshot out.png   headless: types a mail address, writes the screen to
-//                                 out.png and closes the window
-#include <cstdio>
-#include <cstring>
-#include <exception>
-#include <string>
+//   QV_SCREENSHOT=out.png layout  headless: types a mail address, then saves the window to
+//                                 out.png and closes it
+#include <pellux/pellux.h>
 
-#include "controls/uPelluxColorButton.h"
-#include "controls/uPelluxControls.h"
-#include "controls/uPelluxEdit.h"
-#include "controls/uPelluxMessageBox.h"
-#include "framework/uQvAppInit.h"
-#include "framework/uQvApplication.h"
-#include "framework/uQvFormResources.h"
-#include "framework/uQvForms.h"
-#include "framework/uQvRegistry.h"
-#include "platform/backends/headless/uQvHeadless.h"
-#include "platform/backends/sdl/uQvSdl.h"
-#include "platform/uQvScreen.h"
+#include <cstdio>
+#include <exception>
 
 class TContactForm : public TForm {
 public:
@@ -47,45 +34,27 @@ private:
 
 namespace {
 
-// Headless: type into the mail field, write the screen and close the window.
-void Script(TQvHeadless& Headless, TContactForm* Form, const String& Shot) {
+// Headless: type into the mail field; the start-up object then saves the window and
+// closes it.
+void Script(TQvHeadless& Headless, TContactForm* Form) {
     Headless.Delay(100);
     Headless.Step([Form] { Form->Mail->SetFocus(); });
     Headless.Text(u"ada@example.org");
     Headless.Delay(100);
-    Headless.Step([Shot] { QvSaveScreenshot(Shot); });
-    Headless.Step([Form] { Form->Close(); });
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    const bool Headless = argc == 3 && std::strcmp(argv[1], "--screenshot") == 0;
-    TQvHeadless* Screen = nullptr;
-    std::string Error;
-    if (Headless) {
-        Screen = &QvInstallHeadless();
-    } else if (QvDisplayFromEnvironment() == TQvDisplayKind::None) {
-        std::fprintf(stderr, "layout: no display; layout --screenshot <file.png> runs headless\n");
-        return 1;
-    } else if (!QvInstallSdlBackend(QvDisplayFromEnvironment(), Error)) {
-        std::fprintf(stderr, "layout: %s\n", Error.c_str());
-        return 1;
-    }
-    RegisterPelluxControls();
-    AppInit();
+int main() {
+    TPelluxApp App;
     RegisterClass<TContactForm, TForm>(u"TContactForm");
-    int Status = 0;
+    TContactForm* Form = nullptr;
     try {
-        Application->Initialize();
-        TContactForm* Form = nullptr;
         Application->CreateForm(Form);
-        if (Screen != nullptr) Script(*Screen, Form, Utf8ToString(argv[2]));
-        Application->Run();
     } catch (const std::exception& E) {
         std::fprintf(stderr, "layout: %s\n", E.what());
-        Status = 1;
+        return 1;
     }
-    AppShutdown();
-    return Status;
+    if (TQvHeadless* Headless = App.Headless()) Script(*Headless, Form);
+    return App.Run();
 }

@@ -2,24 +2,11 @@
 // rows), its texts asked for only when a row is drawn.
 //
 //   tree                          on the display (DISPLAY or WAYLAND_DISPLAY)
-//   tree --screenshot out.png     headless: opens the last folder, scrolls to its last
-//                                 item and writes the screen to out.png
-#include <cstdio>
-#include <cstring>
-#include <exception>
-#include <string>
+//   QV_SCREENSHOT=out.png tree    headless: opens the last folder, scrolls to its last
+//                                 item and saves the window to out.png
+#include <pellux/pellux.h>
 
-#include "controls/uPelluxControls.h"
-#include "controls/uPelluxTree.h"
-#include "forms/uPelluxForm.h"
-#include "forms/uPelluxNCButton.h"
-#include "forms/uPelluxNCLabel.h"
-#include "framework/uQvAppInit.h"
-#include "framework/uQvApplication.h"
-#include "framework/uQvForms.h"
-#include "platform/backends/headless/uQvHeadless.h"
-#include "platform/backends/sdl/uQvSdl.h"
-#include "platform/uQvScreen.h"
+#include <string>
 
 namespace {
 
@@ -35,10 +22,7 @@ TPelluxStringTree* MakeWindow() {
     Form->SetBounds(0, 0, 520, 640);
     Form->SetPosition(poScreenCenter);
     Form->SetColor(clWhite);
-    auto* Skin = new TPelluxForm(Form);
-    Skin->SetTitleHeight(32);
-    (new TPelluxNCLabel(Form))->SetCaption(Form->Caption());
-    new TPelluxSystemButton(Form);
+    AddStandardTitleBar(Form);
 
     auto* Tree = new TPelluxStringTree(Form);
     Tree->SetParent(Form);
@@ -70,9 +54,9 @@ TPelluxStringTree* MakeWindow() {
     return Tree;
 }
 
-// Headless: open the last folder, focus its last item (the 100,000th row), write the screen
-// and close the window.
-void Script(TQvHeadless& Headless, TPelluxStringTree* Tree, const String& Shot) {
+// Headless: open the last folder and focus its last item (the 100,000th row); the
+// start-up object then saves the window and closes it.
+void Script(TQvHeadless& Headless, TPelluxStringTree* Tree) {
     Headless.Delay(100);
     Headless.Step([Tree] {
         const PQvNode Last = Tree->GetLast();
@@ -82,37 +66,13 @@ void Script(TQvHeadless& Headless, TPelluxStringTree* Tree, const String& Shot) 
         Tree->ScrollIntoView(Last, true);
     });
     Headless.Delay(100);
-    Headless.Step([Shot] { QvSaveScreenshot(Shot); });
-    Headless.Step([] { Application->MainForm()->Close(); });
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    const bool Headless = argc == 3 && std::strcmp(argv[1], "--screenshot") == 0;
-    TQvHeadless* Screen = nullptr;
-    std::string Error;
-    if (Headless) {
-        Screen = &QvInstallHeadless();
-    } else if (QvDisplayFromEnvironment() == TQvDisplayKind::None) {
-        std::fprintf(stderr, "tree: no display; tree --screenshot <file.png> runs headless\n");
-        return 1;
-    } else if (!QvInstallSdlBackend(QvDisplayFromEnvironment(), Error)) {
-        std::fprintf(stderr, "tree: %s\n", Error.c_str());
-        return 1;
-    }
-    RegisterPelluxControls();
-    AppInit();
-    int Status = 0;
-    try {
-        Application->Initialize();
-        TPelluxStringTree* Tree = MakeWindow();
-        if (Screen != nullptr) Script(*Screen, Tree, Utf8ToString(argv[2]));
-        Application->Run();
-    } catch (const std::exception& E) {
-        std::fprintf(stderr, "tree: %s\n", E.what());
-        Status = 1;
-    }
-    AppShutdown();
-    return Status;
+int main() {
+    TPelluxApp App;
+    TPelluxStringTree* Tree = MakeWindow();
+    if (TQvHeadless* Headless = App.Headless()) Script(*Headless, Tree);
+    return App.Run();
 }

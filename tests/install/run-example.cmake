@@ -22,10 +22,8 @@ else()
 endif()
 # A shared library outside the system's folders is found as its users find it: a program
 # built through pkg-config has no run path to it.
-# A program on the start-up object takes the picture's file from QV_SCREENSHOT, the others
-# from --screenshot.
 execute_process(COMMAND "${CMAKE_COMMAND}" -E env "LD_LIBRARY_PATH=${PREFIX}/${LIBDIR}" "QV_SCREENSHOT=${shot}"
-                        "${BUILD}/${PROGRAM}" --screenshot "${shot}"
+                        "${BUILD}/${PROGRAM}"
                 COMMAND_ERROR_IS_FATAL ANY)
 if(NOT EXISTS "${shot}")
   message(FATAL_ERROR "${PROGRAM} wrote no screenshot")
