@@ -83,15 +83,6 @@ void TQvIconButtonItem::Assign(const TPersistent* Source) {
 TQvIconButtonItems::TQvIconButtonItems(TPelluxCustomIconButtonList* AList)
     : TOwnedCollection(AList, CollectionItemClass<TQvIconButtonItemData>()), FList(AList) {}
 
-TQvIconButtonItem* TQvIconButtonItems::AddItem(TQvIconButtonItem* Item, int Index) {
-    if (Item == nullptr)
-        Item = Add();
-    else
-        Item->SetCollection(this);
-    if (Index >= 0) Item->SetIndex(Index);
-    return Item;
-}
-
 void TQvIconButtonItems::Update(TCollectionItem*) {
     FList->ItemsChanged();
 }

@@ -118,7 +118,9 @@ public:
     TPelluxCustomIconButtonList* IconButtonList() const { return FList; }
     TQvIconButtonItemData* Add() { return static_cast<TQvIconButtonItemData*>(TCollection::Add()); }
     // Item (a new one when null) moved to Index; a negative Index leaves it last.
-    TQvIconButtonItem* AddItem(TQvIconButtonItem* Item, int Index);
+    TQvIconButtonItem* AddItem(TQvIconButtonItem* Item, int Index) {
+        return static_cast<TQvIconButtonItem*>(TCollection::AddItem(Item, Index));
+    }
     TQvIconButtonItemData* Insert(int Index) {
         return static_cast<TQvIconButtonItemData*>(TCollection::Insert(Index));
     }

@@ -111,15 +111,6 @@ void TPelluxToolbarItem::Assign(const TPersistent* Source) {
 TPelluxToolbarItems::TPelluxToolbarItems(TPelluxCustomToolbar* AToolbar)
     : TOwnedCollection(AToolbar, CollectionItemClass<TPelluxToolbarItemData>()), FToolbar(AToolbar) {}
 
-TPelluxToolbarItem* TPelluxToolbarItems::AddItem(TPelluxToolbarItem* Item, int Index) {
-    if (Item == nullptr)
-        Item = Add();
-    else
-        Item->SetCollection(this);
-    if (Index >= 0) Item->SetIndex(Index);
-    return Item;
-}
-
 void TPelluxToolbarItems::Update(TCollectionItem* Item) {
     FToolbar->ItemsChanged(Item);
 }

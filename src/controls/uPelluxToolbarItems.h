@@ -171,7 +171,9 @@ public:
     TPelluxCustomToolbar* Toolbar() const { return FToolbar; }
     TPelluxToolbarItemData* Add() { return static_cast<TPelluxToolbarItemData*>(TCollection::Add()); }
     // Item (a new one when null) moved to Index; a negative Index leaves it last.
-    TPelluxToolbarItem* AddItem(TPelluxToolbarItem* Item, int Index);
+    TPelluxToolbarItem* AddItem(TPelluxToolbarItem* Item, int Index) {
+        return static_cast<TPelluxToolbarItem*>(TCollection::AddItem(Item, Index));
+    }
     TPelluxToolbarItemData* Insert(int Index) {
         return static_cast<TPelluxToolbarItemData*>(TCollection::Insert(Index));
     }

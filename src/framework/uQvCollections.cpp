@@ -95,6 +95,15 @@ TCollectionItem* TCollection::Add() {
     return Item;
 }
 
+TCollectionItem* TCollection::AddItem(TCollectionItem* Item, int Index) {
+    if (Item == nullptr)
+        Item = Add();
+    else
+        Item->SetCollection(this);
+    if (Index >= 0) Item->SetIndex(Index);
+    return Item;
+}
+
 TCollectionItem* TCollection::Insert(int Index) {
     if (Index < 0 || Index > Count()) RaiseListIndexError(Index);
     TCollectionItem* Item = Add();

@@ -60,6 +60,9 @@ public:
     ~TCollection() override;
 
     TCollectionItem* Add();
+    // Item (a new one when nullptr) moved into this collection, then to Index when Index is
+    // not negative.
+    TCollectionItem* AddItem(TCollectionItem* Item, int Index);
     // Adds an item and moves it to Index.
     TCollectionItem* Insert(int Index);
     // Notify(cnDeleting), then frees the item; later items shift down.
