@@ -72,6 +72,10 @@ void TPelluxCustomPanel::DrawSkin(TSurface32* Buffer) {
     DrawBorder(Buffer);
 }
 
+bool TPelluxPanel::SkinCoversBackground() const {
+    return BackgroundFillType() != ftGradient && Alpha() > 0 && (Alpha() == 255 || Designing());
+}
+
 void TPelluxCustomPanel::DrawPanelCaption(TSurface32* Bitmap) {
     if (!FCaptionVisible) return;
     // Font already follows the control's scale (ScaleForPPI scales font heights), so it is

@@ -84,6 +84,11 @@ private:
 class TPelluxPanel : public TPelluxCustomPanel {
 public:
     explicit TPelluxPanel(TComponent* AOwner) : TPelluxCustomPanel(AOwner) {}
+
+protected:
+    // The panel's own skin, an opaque solid fill, covers its whole buffer. A class that
+    // draws its skin another way says again whether it does.
+    bool SkinCoversBackground() const override;
 };
 
 // A panel framed by a two-pixel nine-grid ring that shows its hot image while the panel
@@ -118,6 +123,7 @@ public:
 
 protected:
     void DrawSkin(TSurface32* Buffer) override;
+    bool SkinCoversBackground() const override { return false; }
     void MouseEntered() override;
     void MouseLeft() override;
 

@@ -55,6 +55,13 @@ TEST_F(PanelsTest, FillBordersAndClientInset) {
     ProcessMessages();
     EXPECT_EQ(At(P, 50, 25), Color32(255, 255, 255));
     EXPECT_EQ(CustomDraws, 0);
+    // The opaque fill covers the parent's picture, yet a background handler still gets it.
+    TColor32 Seen = 0;
+    P->OnBackgroundChanged = [&](TObject*, TSurface32* B) { Seen = B->GetPixel(50, 25); };
+    P->Invalidate();
+    ProcessMessages();
+    EXPECT_EQ(Seen, Back);
+    P->OnBackgroundChanged = nullptr;
 
     // One pixel wide: no right line, the left one stays.
     P->SetBorderSides({sdLeft, sdRight});

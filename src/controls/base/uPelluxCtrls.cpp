@@ -147,7 +147,7 @@ void TPelluxCustomControl::RenderBuffer() {
         BackgroundChanging(B, Handled);
         if (!Alive.Alive()) return Bracket.Forget();
         if (!Handled) {
-            if (FTransparent)
+            if (FTransparent && !(SkinCoversBackground() && !OnBackgroundChanged))
                 CopyParentBackground(this, B,
                                      Rect(Left() + FXOffset, Top() + FYOffset, Left() + Width() + FXOffset,
                                           Top() + Height() + FYOffset));

@@ -62,6 +62,9 @@ protected:
     virtual TSurface32* GetBackgroundPicture() { return Buffer(); }
     // The control's own drawing into Buffer, which holds the background.
     virtual void DrawSkin(TSurface32* Buffer) { (void)Buffer; }
+    // True when DrawSkin sets every pixel of the buffer opaque: the parent's picture
+    // under the control is then not copied first, since nothing of it would show.
+    virtual bool SkinCoversBackground() const { return false; }
     virtual TSurface32* GetBodyPicture() { return nullptr; }
     virtual void BackgroundChanging(TSurface32* Buffer, bool& Handled);
     virtual void BackgroundChanged(TSurface32* Buffer);
