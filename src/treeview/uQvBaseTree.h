@@ -97,9 +97,9 @@ public:
     int Indent() const { return FIndent; }
     void SetIndent(int Value);
     int Margin() const { return FMargin; }
+    void SetMargin(int Value);
     // The side of a check image: 16 pixels at 96 dpi, scaled with the row metrics.
     int CheckImageSize() const { return FCheckImageSize; }
-    void SetMargin(int Value);
     int TextMargin() const { return FTextMargin; }
     void SetTextMargin(int Value);
     TQvNodeAlignment NodeAlignment() const { return FNodeAlignment; }

@@ -102,7 +102,8 @@ void QvDrawCheckImage(TCanvas* C, int X, int Y, TCheckType Type, TCheckState Sta
     Fill(C, Box, Inside);
     C->Brush()->SetColor(Frame);
     const int FrameWidth = std::max(1, Size / QvCheckImageSize);
-    for (int I = 0; I < FrameWidth; ++I) C->FrameRect(Rect(Box.Left + I, Box.Top + I, Box.Right - I, Box.Bottom - I));
+    for (int I = 0; I < FrameWidth; ++I)
+        C->FrameRect(Rect(Box.Left + I, Box.Top + I, Box.Right - I, Box.Bottom - I));
     if (Mixed && Type == ctTriStateCheckBox) {
         Fill(C, At(4, 4, 11, 11), Disabled ? clGrayText : clBtnShadow);
     } else if (Checked) {
@@ -112,8 +113,8 @@ void QvDrawCheckImage(TCanvas* C, int X, int Y, TCheckType Type, TCheckState Sta
         const int First = static_cast<int>(std::ceil(4 * K)), End = static_cast<int>(std::ceil(10 * K));
         for (int O = First; O < End; ++O) {
             const double U = (O + 0.5) / K, V = U <= 6.5 ? U + 3 : 16 - U;
-            Fill(C, Rect(X + O, Y + RoundHalfEven((V - 1.5) * K), X + O + 1, Y + RoundHalfEven((V + 1.5) * K)),
-                 Mark);
+            const int Top = RoundHalfEven((V - 1.5) * K), Bottom = RoundHalfEven((V + 1.5) * K);
+            Fill(C, Rect(X + O, Y + Top, X + O + 1, Y + Bottom), Mark);
         }
     }
 }
