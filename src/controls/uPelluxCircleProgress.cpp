@@ -127,6 +127,11 @@ int TPelluxCustomCircleProgress::RingDiameter() const {
     return std::max(0, std::min(Width(), Height()) - T - RoundHalfEven(0.8 * T));
 }
 
+void TPelluxCustomCircleProgress::Invalidate() {
+    TPelluxCustomControl::Invalidate();
+    RefreshSubControl();
+}
+
 // ---- painting -------------------------------------------------------------------------------
 
 void TPelluxCustomCircleProgress::DrawCaption(TSurface32* Buffer) {

@@ -70,6 +70,10 @@ public:
 
     TNotifyEvent OnChanged;
 
+    // Also makes the children sampling the picture (a reading on the dial) sample it again:
+    // the picture under them changes with the value.
+    void Invalidate() override;
+
 protected:
     void DrawSkin(TSurface32* Buffer) override;
 

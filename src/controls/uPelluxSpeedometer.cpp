@@ -137,6 +137,11 @@ String TPelluxCustomSpeedometer::TickText(int K) const {
                     static_cast<int64_t>(K) * SpeedometerStep(FMinValue, FMaxValue));
 }
 
+void TPelluxCustomSpeedometer::Invalidate() {
+    TPelluxCustomControl::Invalidate();
+    RefreshSubControl();
+}
+
 // ---- painting -------------------------------------------------------------------------------
 
 void TPelluxCustomSpeedometer::DrawTicks(TSurface32* Buffer, const TFloatPoint& Centre, int Radius,

@@ -1,7 +1,9 @@
 #include "platform/uQvRandom.h"
 
-#include <chrono>
+#include <cmath>
 #include <random>
+
+#include "platform/uQvDateTime.h"
 
 namespace {
 
@@ -20,8 +22,11 @@ int Random(int Range) {
 double RandomFloat() { return Generator()() / 4294967296.0; }
 
 void Randomize() {
-    const auto Ticks = std::chrono::high_resolution_clock::now().time_since_epoch().count();
-    Generator().seed(static_cast<uint32_t>(Ticks ^ (Ticks >> 32)));
+    // The program's clock in milliseconds: the real one when it runs for real, the virtual
+    // one headless, so a scripted run draws the same numbers every time.
+    constexpr double MsPerDay = 86400000.0;
+    const auto Ms = static_cast<uint64_t>(std::llround(Now() * MsPerDay));
+    Generator().seed(static_cast<uint32_t>(Ms ^ (Ms >> 32)));
 }
 
 void RandSeed(uint32_t Seed) { Generator().seed(Seed); }

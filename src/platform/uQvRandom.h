@@ -8,6 +8,7 @@
 int Random(int Range);
 // A number in [0, 1).
 double RandomFloat();
+// Seeds from the program's clock (Now), which the headless backend makes virtual.
 void Randomize();
 // A fixed seed, so tests repeat.
 void RandSeed(uint32_t Seed);

@@ -52,6 +52,7 @@ void TQvBaseTree::ChangeScale(int M, int D) {
     SetDefaultNodeHeight(Scale(DefaultNodeHeight()));
     FIndent = Scale(FIndent);
     FMargin = Scale(FMargin);
+    FCheckImageSize = Scale(FCheckImageSize);
     FTextMargin = Scale(FTextMargin);
     FHeader->ChangeScale(M, D);
     for (PQvNode N = GetFirst(); N != nullptr; N = GetNext(N)) Nodes().SetNodeHeight(N, Scale(N->NodeHeight));
@@ -200,7 +201,7 @@ TQvCellGeometry TQvBaseTree::CellGeometry(PQvNode Node, int Column) {
     G.Levels = Paint.Contains(toFixedIndent) ? 1 : GetNodeLevel(Node) + (Paint.Contains(toShowRoot) ? 1 : 0);
     G.HasButton = Paint.Contains(toShowButtons) && HasChildren(Node);
     if (G.MainColumn && TreeOptions()->MiscOptions().Contains(toCheckSupport) && Node->CheckType != ctNone)
-        G.CheckWidth = CheckImageWidth() + 2;
+        G.CheckWidth = FCheckImageSize + 2;
     if (const int W = ImageWidth(Node, Column, iiState); W > 0) G.StateWidth = W + 2;
     if (const int W = ImageWidth(Node, Column, iiNormal); W > 0) G.NormalWidth = W + 2;
     return G;

@@ -10,6 +10,7 @@
 #include "framework/uQvHints.h"
 #include "treeview/uQvTreeCore.h"
 #include "treeview/uQvTreeEdit.h"
+#include "treeview/uQvTreeGlyphs.h"
 #include "treeview/uQvTreeHeader.h"
 #include "treeview/uQvTreeHitTest.h"
 
@@ -97,6 +98,8 @@ public:
     void SetIndent(int Value);
     int Margin() const { return FMargin; }
     void SetMargin(int Value);
+    // The side of a check image: 16 pixels at 96 dpi, scaled with the row metrics.
+    int CheckImageSize() const { return FCheckImageSize; }
     int TextMargin() const { return FTextMargin; }
     void SetTextMargin(int Value);
     TQvNodeAlignment NodeAlignment() const { return FNodeAlignment; }
@@ -194,7 +197,6 @@ protected:
     // The list a kind of image comes from (nullptr: none).
     TCustomImageList* ImageList(TQvImageInfoIndex Kind) const;
     void Notification(TComponent* AComponent, TOperation Operation) override;
-    virtual int CheckImageWidth() const { return 16; }
     virtual int ButtonWidth() const { return 9; }
     // One cell of one row, with the canvas's origin at the row's top.
     virtual void DoPaintNode(TQvPaintInfo& PaintInfo);
@@ -249,6 +251,7 @@ private:
     int FRangeX = 0;
     int FIndent = 18;
     int FMargin = 4;
+    int FCheckImageSize = QvCheckImageSize;
     int FTextMargin = 4;
     TQvNodeAlignment FNodeAlignment = naProportional;
     TQvLineStyle FLineStyle = lsDotted;

@@ -1,6 +1,7 @@
 #include "treeview/uQvTreeGlyphs.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "framework/uQvPictures.h"
 #include "platform/uQvGdiPrimitives.h"
@@ -63,14 +64,20 @@ void QvDrawExpandButton(TCanvas* C, int X, int Y, TQvButtonStyle Style, bool Exp
     if (!Expanded) Fill(C, Rect(X + S / 2, Y + 2, X + S / 2 + 1, Y + S - 2), Sign);
 }
 
-void QvDrawCheckImage(TCanvas* C, int X, int Y, TCheckType Type, TCheckState State, bool Hot, bool Disabled) {
+void QvDrawCheckImage(TCanvas* C, int X, int Y, TCheckType Type, TCheckState State, bool Hot, bool Disabled,
+                      int Size) {
     const bool Pressed = State == csUncheckedPressed || State == csCheckedPressed || State == csMixedPressed;
     const bool Checked = State == csCheckedNormal || State == csCheckedPressed;
     const bool Mixed = State == csMixedNormal || State == csMixedPressed;
     const TColor Frame = Disabled ? clGrayText : Hot ? clHighlight : clBtnShadow;
     const TColor Inside = Pressed || Disabled ? clBtnFace : clWindow;
     const TColor Mark = Disabled ? clGrayText : clWindowText;
-    const TRect Box = Rect(X + 1, Y + 1, X + 14, Y + 14);
+    // A rectangle of the 16-pixel picture, to the scale of Size.
+    const auto At = [X, Y, Size](int L, int T, int R, int B) {
+        const auto S = [Size](int V) { return MulDiv(V, Size, QvCheckImageSize); };
+        return Rect(X + S(L), Y + S(T), X + S(R), Y + S(B));
+    };
+    const TRect Box = At(1, 1, 14, 14);
     switch (Type) {
         case ctNone:
             return;
@@ -81,7 +88,7 @@ void QvDrawCheckImage(TCanvas* C, int X, int Y, TCheckType Type, TCheckState Sta
             if (Checked) {
                 C->Pen()->SetColor(Mark);
                 C->Brush()->SetColor(Mark);
-                C->Ellipse(Rect(X + 5, Y + 5, X + 10, Y + 10));
+                C->Ellipse(At(5, 5, 10, 10));
             }
             return;
         case ctButton: {
@@ -94,14 +101,20 @@ void QvDrawCheckImage(TCanvas* C, int X, int Y, TCheckType Type, TCheckState Sta
     }
     Fill(C, Box, Inside);
     C->Brush()->SetColor(Frame);
-    C->FrameRect(Box);
+    const int FrameWidth = std::max(1, Size / QvCheckImageSize);
+    for (int I = 0; I < FrameWidth; ++I)
+        C->FrameRect(Rect(Box.Left + I, Box.Top + I, Box.Right - I, Box.Bottom - I));
     if (Mixed && Type == ctTriStateCheckBox) {
-        Fill(C, Rect(X + 4, Y + 4, X + 11, Y + 11), Disabled ? clGrayText : clBtnShadow);
+        Fill(C, At(4, 4, 11, 11), Disabled ? clGrayText : clBtnShadow);
     } else if (Checked) {
-        // A tick three pixels thick: down from (4, 7) to (6, 9), then up to (10, 5).
-        for (int I = 0; I < 3; ++I) {
-            Fill(C, Rect(X + 4 + I, Y + 6 + I, X + 5 + I, Y + 9 + I), Mark);
-            Fill(C, Rect(X + 7 + I, Y + 7 - I, X + 8 + I, Y + 10 - I), Mark);
+        // A tick three pixels thick at 16, column by column: its middle runs down along
+        // v = u + 3 to (6.5, 9.5), then up along v = 16 - u (u, v in 16ths of the side).
+        const double K = static_cast<double>(Size) / QvCheckImageSize;
+        const int First = static_cast<int>(std::ceil(4 * K)), End = static_cast<int>(std::ceil(10 * K));
+        for (int O = First; O < End; ++O) {
+            const double U = (O + 0.5) / K, V = U <= 6.5 ? U + 3 : 16 - U;
+            const int Top = RoundHalfEven((V - 1.5) * K), Bottom = RoundHalfEven((V + 1.5) * K);
+            Fill(C, Rect(X + O, Y + Top, X + O + 1, Y + Bottom), Mark);
         }
     }
 }

@@ -31,10 +31,11 @@ inline constexpr int QvCheckImageSize = 16;
 // pointing right or down. Fill is the box's inside; Sign the colour of the sign.
 void QvDrawExpandButton(TCanvas* Canvas, int X, int Y, TQvButtonStyle Style, bool Expanded, TColor Frame,
                         TColor Fill, TColor Sign);
-// A check box, tri-state box, radio or push button image for the check state, in a
-// QvCheckImageSize square with its top-left at (X, Y).
+// A check box, tri-state box, radio or push button image for the check state, in a square
+// of Size pixels with its top-left at (X, Y). The QvCheckImageSize picture is drawn to
+// scale: every edge at the same share of the side, the frame a whole pixel per 16.
 void QvDrawCheckImage(TCanvas* Canvas, int X, int Y, TCheckType Type, TCheckState State, bool Hot,
-                      bool Disabled);
+                      bool Disabled, int Size = QvCheckImageSize);
 // A small arrow pointing up (ascending) or down, 8 x 5 pixels with its top-left at (X, Y).
 void QvDrawSortArrow(TCanvas* Canvas, int X, int Y, bool Ascending, TColor Color);
 inline constexpr int QvSortArrowWidth = 8, QvSortArrowHeight = 5;

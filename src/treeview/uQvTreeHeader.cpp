@@ -265,7 +265,8 @@ TRect TQvTreeHeader::CheckBoxRect(int Column) const {
     const TQvTreeColumn* C = FColumns->Items(Column);
     if (!C->CheckBox() || !C->Visible()) return TRect{};
     const int Left = C->Left() + FTree->OffsetX() + 2 + C->Margin(), Middle = FHeight / 2;
-    return Rect(Left, Middle - QvCheckImageSize / 2, Left + QvCheckImageSize, Middle + QvCheckImageSize / 2);
+    const int Size = FTree->CheckImageSize();
+    return Rect(Left, Middle - Size / 2, Left + Size, Middle - Size / 2 + Size);
 }
 
 bool TQvTreeHeader::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {

@@ -27,9 +27,10 @@ void PaintColumn(TQvTreeHeader& H, TCanvas* C, TQvTreeColumn* Col, const TRect& 
     if (Pressed) Area = Rect(Area.Left + 1, Area.Top + 1, Area.Right + 1, Area.Bottom + 1);
     const int Middle = (Area.Top + Area.Bottom) / 2;
     if (H.Options().Contains(hoShowImages) && Col->CheckBox()) {
-        QvDrawCheckImage(C, Area.Left, Middle - QvCheckImageSize / 2, Col->CheckType(), Col->CheckState(),
-                         Hot && !H.Columns()->CheckBoxHit(), !O.Contains(coEnabled));
-        Area.Left += QvCheckImageSize + Col->Spacing();
+        const int Size = Tree->CheckImageSize();
+        QvDrawCheckImage(C, Area.Left, Middle - Size / 2, Col->CheckType(), Col->CheckState(),
+                         Hot && !H.Columns()->CheckBoxHit(), !O.Contains(coEnabled), Size);
+        Area.Left += Size + Col->Spacing();
     }
     if (H.Options().Contains(hoShowSortGlyphs) && Col->Index() == H.SortColumn()) {
         QvDrawSortArrow(C, Area.Right - QvSortArrowWidth, Middle - QvSortArrowHeight / 2,

@@ -258,7 +258,7 @@ private:
         const int NormalIndex = G.NormalWidth > 0 ? ImageIndex(N, Column, iiNormal, Ghosted) : -1;
         if (!Alive(N)) return false;
         Info.ImageInfo[iiCheck] = {G.CheckWidth > 0 ? int(N->CheckState) : -1, CheckX,
-                                   Row.V - QvCheckImageSize / 2};
+                                   Row.V - T.CheckImageSize() / 2};
         Info.ImageInfo[iiState] = {StateIndex, Cell.Left + G.StateLeft(), 0};
         Info.ImageInfo[iiNormal] = {NormalIndex, Cell.Left + G.NormalLeft(), 0, Ghosted};
 
@@ -352,10 +352,10 @@ private:
                                Hot ? clHighlight : clWindowText);
         }
         if (G.CheckWidth > 0)
-            QvDrawCheckImage(C, Cell.Left + G.CheckLeft(), Row.V - QvCheckImageSize / 2, N->CheckType,
+            QvDrawCheckImage(C, Cell.Left + G.CheckLeft(), Row.V - T.CheckImageSize() / 2, N->CheckType,
                              N->CheckState,
                              N == T.HotNode() && T.TreeOptions()->MiscOptions().Contains(toCheckSupport),
-                             !T.Enabled() || T.IsDisabled(N));
+                             !T.Enabled() || T.IsDisabled(N), T.CheckImageSize());
     }
 
     void PaintTreeLines(TCanvas* C, const TRowInfo& Row, const TRect& Cell) {

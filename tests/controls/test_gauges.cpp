@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "controls/uPelluxCircleProgress.h"
 #include "controls/uPelluxProgressBar.h"
@@ -353,6 +354,41 @@ TEST_F(GaugeTest, SpeedometerArcCapsAndNeedleFollowTheValue) {
     EXPECT_TRUE(Near(Polar(S, 100, 100, Track, 50), Normal));
     EXPECT_EQ(Polar(S, 100, 100, 30, 60), Background);
     EXPECT_EQ(Events, 2);
+}
+
+// At the maximum the arc covers the track and nothing beside it, and a control lying on
+// the dial (a reading) shows the dial as it is now, not as it was.
+TEST_F(GaugeTest, SpeedometerArcStaysOnTheTrackAndChildrenFollowIt) {
+    auto* S = Place<TPelluxSpeedometer>(Rect(0, 0, 200, 200));
+    // A needle in colours of its own, so the arc's colour marks only the arc, caps and ticks.
+    S->Colors()->SetArrowStartColor(RGB(255, 0, 0));
+    S->Colors()->SetArrowEndColor(RGB(255, 0, 0));
+    auto* Reading = Place<TPelluxCustomControl>(S, Rect(110, 150, 170, 190));
+    const uint32_t Progress = Rgb(S->Colors()->CircleProgressColor());
+    const auto Picture = [&] {
+        ProcessMessages();
+        std::vector<uint32_t> P;
+        for (int Y = 0; Y < 200; ++Y)
+            for (int X = 0; X < 200; ++X) P.push_back(At(S, X, Y) & 0xFFFFFF);
+        return P;
+    };
+    S->SetValue(S->MinValue());
+    const std::vector<uint32_t> Bare = Picture();
+    S->SetValue(S->MaxValue());
+    const std::vector<uint32_t> Full = Picture();
+    int Reached = 0;
+    for (size_t I = 0; I < Full.size(); ++I) {
+        if (!Near(Full[I], Progress)) continue;
+        ++Reached;
+        ASSERT_NE(Bare[I], Background) << "at " << I % 200 << ", " << I / 200;
+    }
+    EXPECT_GT(Reached, 1000);
+    // The track's end at the maximum lies under the reading, lit, and plain again after.
+    const auto UnderReading = [&] { return Polar(Reading, -10, -50, 84, 57); };
+    EXPECT_TRUE(Near(UnderReading(), Progress));
+    S->SetValue(S->MinValue());
+    EXPECT_TRUE(Near(UnderReading(), Rgb(S->Colors()->CircleNormalColor())));
+    EXPECT_EQ(Picture(), Bare);
 }
 
 // ---- circle progress ----------------------------------------------------------------------

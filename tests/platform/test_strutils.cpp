@@ -3,9 +3,11 @@
 #include <cmath>
 #include <limits>
 #include <string_view>
+#include <vector>
 
 #include "platform/uQvCodePages.h"
 #include "platform/uQvColor.h"
+#include "platform/uQvDateTime.h"
 #include "platform/uQvRandom.h"
 #include "platform/uQvStrUtils.h"
 #include "platform/uQvUnicodeCase.h"
@@ -184,6 +186,22 @@ TEST(Random, SeededSequencesRepeatAndStayInRange) {
     }
     EXPECT_EQ(Random(0), 0);
     EXPECT_EQ(Random(-5), 0);
+}
+
+// A scripted run on a virtual clock must draw the same numbers every time.
+TEST(Random, RandomizeSeedsFromTheProgramsClock) {
+    const auto Draw = [](TDateTime At) {
+        SetNowSource([At] { return At; });
+        Randomize();
+        std::vector<int> Values(8);
+        for (int& V : Values) V = Random(1 << 30);
+        return Values;
+    };
+    const TDateTime At = EncodeDateTime(2024, 1, 15, 9, 0, 0, 0);
+    const auto First = Draw(At);
+    EXPECT_EQ(Draw(At), First);
+    EXPECT_NE(Draw(At + 1.0 / 86400000), First);
+    SetNowSource(nullptr);
 }
 
 TEST(CodePages, GbkWithQuestionMarksForTheRest) {

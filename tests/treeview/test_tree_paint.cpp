@@ -114,6 +114,30 @@ TEST_F(TreePaintTest, GridLinesSelectionCheckBoxesButtonsAndCutTexts) {
     EXPECT_EQ(Paint(T)->ScanLine(9)[5] & 0xFFFFFF, Rgb(clBtnShadow));
 }
 
+// At 150 % the check box grows with the rows, and its hit area with it.
+TEST_F(TreePaintTest, CheckBoxesScaleWithTheTreeAndAreHitWhereDrawn) {
+    auto* T = NewTree();
+    T->SetColor(clWhite);
+    T->TreeOptions()->SetMiscOptions(T->TreeOptions()->MiscOptions().Include(toCheckSupport));
+    PQvNode N = T->AddChild(nullptr);
+    T->SetCheckType(N, ctCheckBox);
+    T->SetCheckState(N, csCheckedNormal);
+    T->ChangeScale(3, 2);
+    ASSERT_EQ(T->CheckImageSize(), 24);
+    // Rows of 30, a margin of 6 after one level of 27: the image spans x 33..56, y 3..26,
+    // its framed box x 35..53, y 5..23, the tick in its middle.
+    const auto B = Paint(T);
+    const auto Px = [&](int X, int Y) { return B->ScanLine(Y)[X] & 0xFFFFFF; };
+    for (const auto& [X, Y] : {std::pair{35, 14}, {53, 14}, {44, 5}, {44, 23}})
+        EXPECT_EQ(Px(X, Y), Rgb(clBtnShadow)) << X << ", " << Y;
+    EXPECT_EQ(Px(54, 14), Rgb(clWhite));
+    EXPECT_EQ(Px(38, 8), Rgb(clWindow));
+    EXPECT_EQ(Px(42, 16), Rgb(clWindowText));
+    // The right part of the scaled box, beyond where a 16-pixel one would end, toggles.
+    ClickAt(T, 56, 15);
+    EXPECT_EQ(T->CheckState(N), csUncheckedNormal);
+}
+
 TEST_F(TreePaintTest, PartialRepaintsEqualAFullOne) {
     auto* T = NewGrid(300, 100, 12, 150);
     T->Header()->Columns()->Items(0)->SetColor(clYellow);
