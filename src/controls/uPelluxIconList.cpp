@@ -564,6 +564,7 @@ void TPelluxCustomIconButtonList::DoDrawItem(TSurface32* Bitmap, TQvIconButtonIt
 }
 
 void TPelluxCustomIconButtonList::DrawSkin(TSurface32* Buffer) {
+    FTurns.NewRound();
     TPelluxCustomPanel::DrawSkin(Buffer);
     FSnapshot->SetSize(Buffer->Width(), Buffer->Height());
     FSnapshot->Draw(0, 0, Buffer->BoundsRect(), Buffer);
@@ -605,10 +606,15 @@ void TPelluxCustomIconButtonList::DrawItem(TSurface32* Buffer, TQvIconButtonItem
     Cell.SetSize(R.Width(), R.Height());
     Cell.Clear(0);
     DrawCell(&Cell, Item, Index);
-    if (FEditing && FShakeInEdit && Index != FHotItemIndex && Item->FAngle != 0)
-        TurnImage(&Cell, Item->FAngle);
-    Cell.SetDrawMode(dmBlend);
-    Cell.DrawTo(Buffer, R.Left, R.Top);
+    TSurface32* Shown = &Cell;
+    if (FEditing && FShakeInEdit && Index != FHotItemIndex) {
+        if (Item->FAngle != 0)
+            Shown = &FTurns.Turned(Item, Cell, Item->FAngle);
+        else
+            FTurns.Keep(Item);
+    }
+    Shown->SetDrawMode(dmBlend);
+    Shown->DrawTo(Buffer, R.Left, R.Top);
 }
 
 void TPelluxCustomIconButtonList::RepaintCell(TQvIconButtonItem* Item) {

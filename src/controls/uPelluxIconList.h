@@ -13,6 +13,7 @@
 #include "controls/base/uSimpleTimer.h"
 #include "controls/uPelluxIconLayout.h"
 #include "controls/uPelluxPanel.h"
+#include "controls/uPelluxTurnCache.h"
 #include "framework/uQvCollections.h"
 #include "framework/uQvDragDrop.h"
 #include "framework/uQvImgList.h"
@@ -344,6 +345,8 @@ private:
     std::unique_ptr<TSimpleTimer> FShakeTimer;
     // The list's background as last painted, under single-cell repaints.
     std::unique_ptr<TSurface32> FSnapshot;
+    // The trembling cells' turned pictures.
+    TQvTurnCache FTurns;
     TQvIconButtonItem* FDragItem = nullptr;
     int FDragTarget = -1;
     TQvIconButtonDragObject* FDragObject = nullptr;

@@ -2,6 +2,8 @@
 // deleting from edit mode (also by handlers that free the item or the list), reordering by
 // drag, the bar for rows that do not fit, and the pager's windows, skips and actions.
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,8 @@
 #include "controls/uPelluxCountBar.h"
 #include "controls/uPelluxIconLayout.h"
 #include "controls/uPelluxScrollBar.h"
+#include "controls/uPelluxTurnCache.h"
+#include "draw/uPelluxScale.h"
 
 namespace {
 
@@ -72,6 +76,44 @@ protected:
     }
     static TPoint Mid(const TRect& R) { return TPoint{(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2}; }
 };
+
+// A kept turn is exactly the turn of the cell as it is now: a changed cell is turned
+// afresh, and what a round of paints passes by is let go.
+TEST(TurnCache, KeptTurnsAreExactlyTheTurnOfTheCellAsItIsNow) {
+    auto Cell = [](TColor32 Ink) {
+        auto S = std::make_unique<TSurface32>();
+        S->SetSize(40, 30);
+        S->Clear(0);
+        S->FillRect(8, 6, 32, 24, Ink);
+        return S;
+    };
+    auto Turn = [](const TSurface32& S, int Angle) {
+        auto T = std::make_unique<TSurface32>();
+        T->Assign(&S);
+        TurnImage(T.get(), Angle);
+        return T;
+    };
+    auto Same = [](const TSurface32& A, const TSurface32& B) {
+        return A.Width() == B.Width() && A.Height() == B.Height() &&
+               std::equal(A.Bits(), A.Bits() + A.Width() * A.Height(), B.Bits());
+    };
+    TQvTurnCache Cache;
+    int Key = 0, Other = 0;
+    const auto Red = Cell(Color32(200, 30, 30)), Blue = Cell(Color32(30, 30, 200));
+    for (int Angle : {2, -1, 2}) EXPECT_TRUE(Same(Cache.Turned(&Key, *Red, Angle), *Turn(*Red, Angle))) << Angle;
+    EXPECT_FALSE(Same(*Turn(*Red, 2), *Turn(*Blue, 2)));
+    EXPECT_TRUE(Same(Cache.Turned(&Key, *Blue, 2), *Turn(*Blue, 2)));
+    Cache.Turned(&Other, *Red, 1);
+    Cache.NewRound();
+    Cache.Turned(&Key, *Blue, 2);
+    Cache.NewRound();
+    EXPECT_EQ(Cache.Count(), 1u);
+    Cache.Keep(&Key);
+    Cache.NewRound();
+    EXPECT_EQ(Cache.Count(), 1u);
+    Cache.NewRound();
+    EXPECT_EQ(Cache.Count(), 0u);
+}
 
 TEST_F(IconListTest, ClicksCheckCellsAndSingleCheckingUnchecksTheLast) {
     TPelluxIconButtonList* L = NewList(3);
