@@ -49,6 +49,9 @@ bool PathMatches(const TXmlNode* Node, std::u16string_view Upper) {
 
 // ---- TXmlNode -------------------------------------------------------------------------
 
+// How far down the list of nodes still to free one is fetched; most are out of the cache.
+constexpr size_t FreeAhead = 8;
+
 void XmlFreeNodes(TXmlNodeList& Nodes) {
     // Children are taken out before their parent goes, so no destructor meets a subtree.
     TXmlNodeList Pending = std::move(Nodes);
@@ -56,8 +59,12 @@ void XmlFreeNodes(TXmlNodeList& Nodes) {
     while (!Pending.empty()) {
         std::unique_ptr<TXmlNode> Node = std::move(Pending.back());
         Pending.pop_back();
+        if (Pending.size() > FreeAhead) __builtin_prefetch(Pending[Pending.size() - FreeAhead].get());
         if (TXmlNodeList* Children = Node->ChildList(); Children != nullptr && !Children->empty()) {
-            for (auto& Child : *Children) Pending.push_back(std::move(Child));
+            for (auto& Child : *Children) {
+                __builtin_prefetch(Child.get());  // freed soon, mostly out of the cache
+                Pending.push_back(std::move(Child));
+            }
             Children->clear();
         }
     }
