@@ -60,7 +60,7 @@ private:
     }
     void Text(std::string_view Stored) { XmlAppendLfToEol(FOut, Stored, FEol); }
     void Attributes(const TXmlContainerNode& Node);
-    void TextNode(const TXmlCharData& Node);
+    void TextNode(const TXmlCharData& Node, TXmlElementType Type);
     void Declaration(const TXmlDeclaration& Node);
     void DocType(const TXmlDocType& Node);
     void DtdNode(const TXmlDtdElement& Node);
@@ -79,25 +79,28 @@ private:
 
 void TXmlWriter::Attributes(const TXmlContainerNode& Node) {
     const TXmlNodeList& Nodes = Node.NodeList();
+    bool AfterSpace = false;
     for (size_t I = 0; I < static_cast<size_t>(Node.DirectNodeCount()); ++I) {
         const TXmlNode& N = *Nodes[I];
-        if (N.ElementType() == xeWhiteSpace) {
+        const TXmlElementType Type = N.ElementType();
+        if (Type == xeWhiteSpace) {
             Text(static_cast<const TXmlCharData&>(N).Text());
-        } else if (N.ElementType() == xeAttribute) {
+        } else if (Type == xeAttribute) {
             const auto& A = static_cast<const TXmlAttribute&>(N);
             // White space written before it takes the place of the separating space.
-            if (I == 0 || Nodes[I - 1]->ElementType() != xeWhiteSpace) FOut += ' ';
+            if (!AfterSpace) FOut += ' ';
             FOut += A.NameUtf8();
             FOut += '=';
             FOut += A.CoreValue().QuoteChar();
             FOut += A.CoreValue().Text();
             FOut += A.CoreValue().QuoteChar();
         }
+        AfterSpace = Type == xeWhiteSpace;
     }
 }
 
-void TXmlWriter::TextNode(const TXmlCharData& Node) {
-    switch (Node.ElementType()) {
+void TXmlWriter::TextNode(const TXmlCharData& Node, TXmlElementType Type) {
+    switch (Type) {
         case xeComment:
             FOut += "<!--";
             Text(Node.Text());
@@ -147,7 +150,7 @@ void TXmlWriter::DocType(const TXmlDocType& Node) {
             if (const auto* Dtd = dynamic_cast<const TXmlDtdElement*>(Child.get()))
                 DtdNode(*Dtd);
             else if (const auto* Chars = dynamic_cast<const TXmlCharData*>(Child.get()))
-                TextNode(*Chars);
+                TextNode(*Chars, Chars->ElementType());
             LineEnd();
         }
         FOut += ']';
@@ -208,13 +211,14 @@ void TXmlWriter::Element(const TXmlElement& Root, int Depth) {
         // A node a few places on is asked for now; the tree is mostly out of the cache.
         if (Frame.Next + Lookahead < Nodes.size()) __builtin_prefetch(Nodes[Frame.Next + Lookahead].get());
         const TXmlNode& Child = *Nodes[Frame.Next++];
+        const TXmlElementType Type = Child.ElementType();
         const int ChildDepth = Frame.Depth + 1;
         const bool HasElements = Frame.HasElements;
-        if (Child.ElementType() == xeElement) {
+        if (Type == xeElement) {
             Open(static_cast<const TXmlElement&>(Child), ChildDepth);  // may move Frame
-        } else if (IsTextKind(Child.ElementType())) {
+        } else if (IsTextKind(Type)) {
             if (HasElements && !FirstPosition) Indent(ChildDepth);
-            TextNode(static_cast<const TXmlCharData&>(Child));
+            TextNode(static_cast<const TXmlCharData&>(Child), Type);
             if (HasElements) LineEnd();
         }
     }
@@ -234,7 +238,7 @@ void TXmlWriter::Run() {
             DtdNode(*Dtd);
             LineEnd();
         } else if (const auto* Chars = dynamic_cast<const TXmlCharData*>(Node.get())) {
-            TextNode(*Chars);
+            TextNode(*Chars, Chars->ElementType());
             LineEnd();
         }
     }
