@@ -4,9 +4,6 @@
 #include <cstring>
 #include <new>
 
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
 
 namespace {
 
@@ -41,9 +38,6 @@ bool SameText(std::string_view A, std::string_view B) {
         if (P[I] != Q[I]) return false;
     return true;
 }
-// Tables this large are laid on huge pages where the system offers them: a probe lands
-// anywhere in the table, and with small pages nearly every one misses the TLB as well.
-constexpr size_t HugePage = 2 * 1024 * 1024;
 
 }  // namespace
 
@@ -112,13 +106,8 @@ void TQvXmlSymbolTable::Reserve(size_t Count) {
 }
 
 void TQvXmlSymbolTable::Rehash(size_t Count) {
-    const size_t Bytes = Count * sizeof(TSlot);
-    void* Memory = Bytes >= HugePage ? std::aligned_alloc(HugePage, Bytes) : std::malloc(Bytes);
+    void* Memory = std::calloc(Count, sizeof(TSlot));
     if (Memory == nullptr) throw std::bad_alloc();
-#ifdef MADV_HUGEPAGE
-    if (Bytes >= HugePage) madvise(Memory, Bytes, MADV_HUGEPAGE);
-#endif
-    std::memset(Memory, 0, Bytes);
     std::unique_ptr<TSlot[], TFreeSlots> Slots(static_cast<TSlot*>(Memory));
     const size_t Mask = Count - 1;
     if (FSlots) {
