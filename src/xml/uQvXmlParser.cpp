@@ -176,7 +176,7 @@ private:
     bool FByteStream = false;  // 8-bit data without a BOM: a declaration may name its code page
     bool FDeclarationSeen = false;
     std::vector<TOpen> FOpen;  // elements whose end tag is still to come
-    size_t FLinePos = 0;              // LineAt's memo: FLinePos lies on line FLine
+    size_t FLinePos = 0;       // LineAt's memo: FLinePos lies on line FLine
     int FLine = 1;
 };
 

@@ -24,16 +24,21 @@ uint64_t Mix(uint64_t A, uint64_t B) {
     return static_cast<uint64_t>(Product) ^ static_cast<uint64_t>(Product >> 64);
 }
 
+// The first and the last word of two texts of N bytes are the same.
+template <class TWord>
+bool SameEnds(const char* P, const char* Q, size_t N) {
+    const size_t Last = N - sizeof(TWord);
+    return Load<TWord>(P) == Load<TWord>(Q) && Load<TWord>(P + Last) == Load<TWord>(Q + Last);
+}
+
 bool SameText(std::string_view A, std::string_view B) {
     const size_t N = A.size();
     if (N != B.size()) return false;
     const char* P = A.data();
     const char* Q = B.data();
     if (N > 16) return std::memcmp(P, Q, N) == 0;
-    if (N >= 8)
-        return ((Load<uint64_t>(P) ^ Load<uint64_t>(Q)) | (Load<uint64_t>(P + N - 8) ^ Load<uint64_t>(Q + N - 8))) == 0;
-    if (N >= 4)
-        return ((Load<uint32_t>(P) ^ Load<uint32_t>(Q)) | (Load<uint32_t>(P + N - 4) ^ Load<uint32_t>(Q + N - 4))) == 0;
+    if (N >= 8) return SameEnds<uint64_t>(P, Q, N);
+    if (N >= 4) return SameEnds<uint32_t>(P, Q, N);
     for (size_t I = 0; I < N; ++I)
         if (P[I] != Q[I]) return false;
     return true;
@@ -60,8 +65,8 @@ uint32_t TQvXmlSymbolTable::HashOf(std::string_view Text) {
         A = Load<uint32_t>(P);
         B = Load<uint32_t>(P + N - 4);
     } else if (N > 0) {
-        A = static_cast<uint64_t>(static_cast<unsigned char>(P[0])) << 16 |
-            static_cast<uint64_t>(static_cast<unsigned char>(P[N / 2])) << 8 | static_cast<unsigned char>(P[N - 1]);
+        const auto Byte = [P](size_t I) { return static_cast<uint64_t>(static_cast<unsigned char>(P[I])); };
+        A = Byte(0) << 16 | Byte(N / 2) << 8 | Byte(N - 1);
     }
     const uint64_t Hash = Mix(A ^ K1, B ^ Seed);
     return static_cast<uint32_t>(Hash ^ (Hash >> 32));
@@ -126,8 +131,10 @@ void TQvXmlSymbolTable::Rehash(size_t Count) {
 int TQvXmlSymbolTable::Add(std::string_view Text, uint32_t Hash) {
     if (Text.empty()) return 0;
     size_t I = Hash & FMask;
-    for (; FSlots[I].ID != 0; I = (I + 1) & FMask)
-        if (FSlots[I].Hash == Hash && SameText(FTexts[static_cast<size_t>(FSlots[I].ID)], Text)) return FSlots[I].ID;
+    for (; FSlots[I].ID != 0; I = (I + 1) & FMask) {
+        const TSlot S = FSlots[I];
+        if (S.Hash == Hash && SameText(FTexts[static_cast<size_t>(S.ID)], Text)) return S.ID;
+    }
     const int ID = static_cast<int>(FTexts.size());
     FTexts.push_back(Store(Text));
     FTextBytes += Text.size();

@@ -149,8 +149,8 @@ TEST(XmlConformance, DocumentsReadAlikeWhetherAnyoneListensOrNot) {
     std::string Many = Decl + "<list>";
     for (int I = 0; I < 3000; ++I) {
         const std::string N = std::to_string(I);
-        Many += "\n <i n=\"" + N + "\" k='" + std::to_string(I % 7) + "'>t" + N + "<!--" + std::to_string(I % 5) +
-                "--></i" + (I % 11 == 0 ? "x>" : ">");
+        Many += "\n <i n=\"" + N + "\" k='" + std::to_string(I % 7) + "'>t" + N;
+        Many += "<!--" + std::to_string(I % 5) + "--></i" + (I % 11 == 0 ? "x>" : ">");
     }
     Many += "\n</list>";
     std::vector<std::string> Inputs{Many};
