@@ -90,6 +90,7 @@ constexpr size_t MaxXmlFileSize = 64u << 20;
 void TQvXmlDocument::Parse(std::string_view Bytes) {
     Reset();
     FAbortParsing = false;
+    FLastTextSize = Bytes.size();
     XmlParse(*this, Bytes);
 }
 
@@ -119,35 +120,93 @@ void TQvXmlDocument::LoadFromFile(const String& FileName) {
 
 namespace {
 
-// The bytes a save writes, or nothing when the encoding cannot be written.
-std::optional<std::string> Encoded(const TQvXmlDocument& Doc) {
+// Whether a save can go ahead: raises or reports what stops it, and reports the declared
+// encoding.
+bool CanSave(const TQvXmlDocument& Doc) {
     if (Doc.ParserWarnings() && Doc.Root() == nullptr) throw EQvXmlError("XML root element not defined.");
     const TXmlStringEncoding Encoding = Doc.ExternalEncoding();
     if (!XmlEncodingSupported(Encoding)) {
         Doc.Report(wsFail, u"unsupported encoding (%s)", {Utf8ToString(XmlEncodingName(Encoding))});
-        return std::nullopt;
+        return false;
     }
     if (Doc.RootNodeCount() > 0 && Doc.RootNodes(0)->ElementType() == xeDeclaration) {
         const String Name = static_cast<const TXmlDeclaration*>(Doc.RootNodes(0))->Encoding();
         Doc.Report(wsInfo, u"writing declaration with encoding \"%s\" and codepage %d",
                    {Name, XmlCharsetCodePage(StringToUtf8(Name))});
     }
+    return true;
+}
+
+// The bytes a save writes, or nothing when the encoding cannot be written.
+std::optional<std::string> Encoded(const TQvXmlDocument& Doc) {
+    if (!CanSave(Doc)) return std::nullopt;
     std::string Bytes;
-    if (!XmlEncode(XmlWriteDocument(Doc), Encoding, Doc.ExternalCodePage(), Bytes))
+    if (!XmlEncode(XmlWriteDocument(Doc), Doc.ExternalEncoding(), Doc.ExternalCodePage(), Bytes))
         Doc.Report(wsWarn, u"default char used for codepage substitution", {});
     return Bytes;
 }
 
+// Writes into the end of a memory stream's own memory, which grows as it fills and is cut
+// to the text at the end.
+class TMemoryStreamSink : public TXmlSink {
+public:
+    explicit TMemoryStreamSink(TMemoryStream& Stream) : FStream(Stream), FStart(Stream.Size()) {}
+    // Cuts the stream to the text and places it after; returns the text's length.
+    size_t Finish() {
+        const size_t Length = Used();
+        FStream.SetSize(FStart + static_cast<int64_t>(Length));
+        FStream.SetPosition(FStream.Size());
+        return Length;
+    }
+    // Back to the stream as it was.
+    void Drop() noexcept { FStream.SetSize(FStart); }
+
+protected:
+    void MakeRoom(size_t Need) override {
+        const size_t Used = this->Used();
+        const size_t Room = static_cast<size_t>(FStream.Size() - FStart);
+        FStream.SetSize(FStart + static_cast<int64_t>(std::max(Room * 2, Used + Need)));
+        char* Begin = Start();
+        FAt = Begin + Used;
+        FEnd = Begin + (FStream.Size() - FStart);
+    }
+
+private:
+    char* Start() { return reinterpret_cast<char*>(FStream.Memory()) + FStart; }
+    size_t Used() { return FAt == nullptr ? 0 : static_cast<size_t>(FAt - Start()); }
+
+    TMemoryStream& FStream;
+    const int64_t FStart;
+};
+
 }  // namespace
 
 void TQvXmlDocument::SaveToStream(TStream& Stream) {
-    if (const std::optional<std::string> Bytes = Encoded(*this))
+    // UTF-8 added at the end of a memory stream goes straight into the stream's memory.
+    auto* Memory = dynamic_cast<TMemoryStream*>(&Stream);
+    if (Memory != nullptr && Memory->Position() == Memory->Size() &&
+        XmlEncodingIsUtf8(FExternalEncoding, FExternalCodePage)) {
+        if (!CanSave(*this)) return;
+        TMemoryStreamSink Sink(*Memory);
+        try {
+            XmlWriteDocument(*this, Sink);
+        } catch (...) {
+            Sink.Drop();
+            throw;
+        }
+        FLastTextSize = Sink.Finish();
+        return;
+    }
+    if (const std::optional<std::string> Bytes = Encoded(*this)) {
+        FLastTextSize = Bytes->size();
         Stream.WriteBuffer(Bytes->data(), static_cast<int64_t>(Bytes->size()));
+    }
 }
 
 void TQvXmlDocument::SaveToFile(const String& FileName) {
     const std::optional<std::string> Bytes = Encoded(*this);
     if (!Bytes) return;
+    FLastTextSize = Bytes->size();
     if (const TQvFileResult R = WriteFileAtomic(FileName, *Bytes, 0666); !R)
         throw EFCreateError(u"Cannot create file \"" + FileName + u"\". " + R.Reason());
 }

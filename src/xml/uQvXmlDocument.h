@@ -110,6 +110,8 @@ public:
     std::string_view EolText() const { return XmlEolText(FEolStyle); }
     std::string_view IndentUtf8() const { return FIndentString; }
     std::string_view DirectCloseTagUtf8() const { return FDirectCloseTag; }
+    // The bytes of the text last read or written, for the writer to make room ahead.
+    size_t LastTextSize() const { return FLastTextSize; }
     // The replacement text of a general entity declared in the document type, from a map
     // of the declarations made at the first lookup after a change.
     std::optional<std::string_view> EntityReplacement(std::string_view Name) const;
@@ -153,6 +155,7 @@ private:
     std::string FRootName;
     TXmlFormatType FXmlFormat = xfPreserve;
     uint64_t FChanges = 0;
+    size_t FLastTextSize = 0;
     mutable TEntityMap FEntities;
     mutable uint64_t FEntitiesAt = UINT64_MAX;  // FChanges when FEntities was gathered
 };

@@ -128,6 +128,7 @@ void TXmlContainerNode::NodeDelete(int Index) {
 
 void TXmlContainerNode::AddDirect(std::unique_ptr<TXmlNode> Node) {
     Node->FParent = this;
+    if (FNodes.capacity() == 0) FNodes.reserve(4);
     FNodes.insert(FNodes.begin() + FDirectNodeCount, std::move(Node));
     Document()->NoteChange();
     ++FDirectNodeCount;
@@ -136,6 +137,7 @@ void TXmlContainerNode::AddDirect(std::unique_ptr<TXmlNode> Node) {
 
 int TXmlContainerNode::AddContent(std::unique_ptr<TXmlNode> Node) {
     Node->FParent = this;
+    if (FNodes.capacity() == 0) FNodes.reserve(4);
     FNodes.push_back(std::move(Node));
     Document()->NoteChange();
     return static_cast<int>(FNodes.size()) - 1;

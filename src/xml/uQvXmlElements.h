@@ -64,6 +64,8 @@ public:
     void SetNameUtf8(std::string_view Value) override;
     int NameID() const { return FNameID; }
     void SetNameID(int ID);
+    // Where the parser has the ID written once the name is added (TQvXmlSymbolQueue).
+    int* NameIDTarget() { return &FNameID; }
 
 private:
     int FNameID = 0;

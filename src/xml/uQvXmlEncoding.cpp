@@ -28,11 +28,11 @@ const TSignatureRow Signatures[] = {
     {"\x4C\x6F\xA7\x94"sv, seEBCDIC, false},
 };
 
-bool IsUtf8(TXmlStringEncoding Encoding, int CodePage) {
+}  // namespace
+
+bool XmlEncodingIsUtf8(TXmlStringEncoding Encoding, int CodePage) {
     return Encoding == seUTF8 || (Encoding == seAnsi && (CodePage == 0 || CodePage == 65001));
 }
-
-}  // namespace
 
 std::optional<TXmlSignature> XmlDetectSignature(std::string_view Head) {
     for (const TSignatureRow& Row : Signatures)
@@ -45,7 +45,7 @@ bool XmlEncodingSupported(TXmlStringEncoding Encoding) {
 }
 
 std::string XmlDecode(std::string_view Bytes, TXmlStringEncoding Encoding, int CodePage) {
-    if (IsUtf8(Encoding, CodePage)) return XmlNormaliseEol(Bytes);
+    if (XmlEncodingIsUtf8(Encoding, CodePage)) return XmlNormaliseEol(Bytes);
     if (Encoding == seAnsi) return XmlNormaliseEol(StringToUtf8(CodePageToString(Bytes, CodePage)));
     // UTF-16; an odd last byte is no character and is left out.
     const bool BigEndian = Encoding == seUTF16BE;
@@ -66,7 +66,7 @@ size_t XmlUndecodedLength(std::string_view Data, size_t Decoded) {
 }
 
 bool XmlEncode(std::string Utf8, TXmlStringEncoding Encoding, int CodePage, std::string& Out) {
-    if (IsUtf8(Encoding, CodePage)) {
+    if (XmlEncodingIsUtf8(Encoding, CodePage)) {
         Out = std::move(Utf8);
         return true;
     }

@@ -18,6 +18,8 @@ struct TXmlSignature {
 std::optional<TXmlSignature> XmlDetectSignature(std::string_view Head);
 // Whether the parser and the writer handle the encoding (ANSI, UTF-8, UTF-16).
 bool XmlEncodingSupported(TXmlStringEncoding Encoding);
+// Whether text in this encoding is UTF-8 (ANSI with code page 0 or 65001 is).
+bool XmlEncodingIsUtf8(TXmlStringEncoding Encoding, int CodePage);
 
 // Bytes of a supported encoding as UTF-8 with LF line ends (CR LF and lone CR become LF).
 // ANSI with code page 0 or 65001 is UTF-8 already; other code pages are converted.

@@ -49,17 +49,26 @@ bool PathMatches(const TXmlNode* Node, std::u16string_view Upper) {
 
 // ---- TXmlNode -------------------------------------------------------------------------
 
+// How far down the list of nodes still to free one is fetched; most are out of the cache.
+constexpr size_t FreeAhead = 8;
+
 void XmlFreeNodes(TXmlNodeList& Nodes) {
     // Children are taken out before their parent goes, so no destructor meets a subtree.
+    // A node goes after its subtree: the pool hands out the last freed first, so the next
+    // document read gets the nodes back in the order they were made and laid out.
     TXmlNodeList Pending = std::move(Nodes);
     Nodes.clear();
     while (!Pending.empty()) {
-        std::unique_ptr<TXmlNode> Node = std::move(Pending.back());
-        Pending.pop_back();
-        if (TXmlNodeList* Children = Node->ChildList(); Children != nullptr && !Children->empty()) {
-            for (auto& Child : *Children) Pending.push_back(std::move(Child));
+        if (TXmlNodeList* Children = Pending.back()->ChildList(); Children != nullptr && !Children->empty()) {
+            for (auto& Child : *Children) {
+                __builtin_prefetch(Child.get());  // freed soon, mostly out of the cache
+                Pending.push_back(std::move(Child));
+            }
             Children->clear();
+            continue;
         }
+        Pending.pop_back();
+        if (Pending.size() > FreeAhead) __builtin_prefetch(Pending[Pending.size() - FreeAhead].get());
     }
 }
 

@@ -15,7 +15,7 @@ class TQvXmlDocument;
 class TXmlNode;
 class TXmlContainerNode;
 
-using TXmlNodeList = std::vector<std::unique_ptr<TXmlNode>>;
+using TXmlNodeList = std::vector<std::unique_ptr<TXmlNode>, TXmlPoolAllocator<std::unique_ptr<TXmlNode>>>;
 
 // Frees a list of nodes and their subtrees without recursion, so trees of any depth go.
 void XmlFreeNodes(TXmlNodeList& Nodes);
@@ -89,6 +89,8 @@ public:
 
     int ValueID() const { return FValueID; }
     void SetValueID(int ID);
+    // Where the parser has the ID written once the text is added (TQvXmlSymbolQueue).
+    int* ValueIDTarget() { return &FValueID; }
     // The stored text, and storing one as it is.
     std::string_view Text() const;
     void SetText(std::string_view Utf8);
@@ -157,6 +159,7 @@ public:
 
     int NameID() const { return FNameID; }
     void SetNameID(int ID) { FNameID = ID; }
+    int* NameIDTarget() { return &FNameID; }
     TXmlQuotedText& CoreValue() { return FCoreValue; }
     const TXmlQuotedText& CoreValue() const { return FCoreValue; }
 

@@ -101,8 +101,8 @@ TXmlElementType DtdType(TTagKind Kind) {
 class TXmlParser {
 public:
     TXmlParser(TQvXmlDocument& Doc, std::string_view Bytes)
-        : FDoc(Doc), FSymbols(Doc.SymbolTable()), FRaw(Bytes), FPreserve(Doc.PreserveWhiteSpace()),
-          FListening(Doc.HasDebugHandler()) {}
+        : FDoc(Doc), FRaw(Bytes), FPreserve(Doc.PreserveWhiteSpace()), FListening(Doc.HasDebugHandler()),
+          FSymbols(Doc.SymbolTable(), FListening || Doc.OnNodeNew || Doc.OnNodeLoaded) {}
     void Run();
 
 private:
@@ -132,7 +132,9 @@ private:
     void IllegalEndTag();
 
     TTagKind Classify();
-    TXmlContainerNode* Current() const { return FOpen.empty() ? nullptr : FOpen.back(); }
+    TXmlContainerNode* Current() const { return FOpen.empty() ? nullptr : FOpen.back().Element; }
+    // The name of the open element Up levels out (1: the innermost).
+    std::string_view OpenName(size_t Up) const;
     TXmlNode* Attach(TXmlContainerNode* Parent, std::unique_ptr<TXmlNode> Node);
     void Loaded(TXmlNode* Node) {
         if (FDoc.OnNodeLoaded) FDoc.OnNodeLoaded(&FDoc, Node);
@@ -155,19 +157,26 @@ private:
     void ParseConditionalSection(TXmlDocType* DocType);
     void ParseDtdNode(TTagKind Kind, TXmlDocType* DocType);
 
+    struct TOpen {
+        TXmlElement* Element;
+        std::string_view Name;  // as read, while its ID may still be on the way
+    };
+
     TQvXmlDocument& FDoc;
-    TQvXmlSymbolTable& FSymbols;
     std::string_view FRaw;   // the stream after its byte order mark
     std::string FDecoded;    // the text, when it differs from the bytes
     std::string_view FText;  // the text: UTF-8, LF line ends
     size_t FPos = 0;
     const bool FPreserve;
     const bool FListening;
+    // Texts are added a few nodes late unless someone may look at the tree while it grows
+    // (a node handler or a diagnostics listener); the views above stay valid meanwhile.
+    TQvXmlSymbolQueue FSymbols;
     bool FStop = false;
     bool FByteStream = false;  // 8-bit data without a BOM: a declaration may name its code page
     bool FDeclarationSeen = false;
-    std::vector<TXmlElement*> FOpen;  // elements whose end tag is still to come
-    size_t FLinePos = 0;              // LineAt's memo: FLinePos lies on line FLine
+    std::vector<TOpen> FOpen;  // elements whose end tag is still to come
+    size_t FLinePos = 0;       // LineAt's memo: FLinePos lies on line FLine
     int FLine = 1;
 };
 
@@ -252,7 +261,7 @@ TXmlNode* TXmlParser::Attach(TXmlContainerNode* Parent, std::unique_ptr<TXmlNode
 template <class T>
 T* TXmlParser::AddText(TXmlContainerNode* Parent, std::string_view Text) {
     auto Node = std::make_unique<T>(&FDoc);
-    Node->SetValueID(FSymbols.Add(Text));
+    FSymbols.Add(Text, Node->ValueIDTarget());
     return static_cast<T*>(Attach(Parent, std::move(Node)));
 }
 
@@ -309,14 +318,14 @@ void TXmlParser::Run() {
         FDecoded = XmlDecode(FRaw, Bom.Encoding, 0);
         FText = FDecoded;
     }
-    FSymbols.Reserve(FText.size() / 64);
+    FDoc.SymbolTable().Reserve(FText.size() / 64);
 
     while (!FStop && !FDoc.AbortParsing()) {
         if (FOpen.empty()) {
             if (!TopLevelText()) break;
         } else {
             const size_t Lt = FindChar('<');
-            AddSplitText(FOpen.back(), Slice(FPos, Lt), true);
+            AddSplitText(FOpen.back().Element, Slice(FPos, Lt), true);
             FPos = Lt;
             if (AtEnd()) {
                 Premature();
@@ -325,6 +334,7 @@ void TXmlParser::Run() {
         }
         ParseTag();
     }
+    FSymbols.Flush();
 }
 
 // Text outside the root element; false at the end of the input.
@@ -443,7 +453,7 @@ void TXmlParser::ParseElement(size_t TagStart) {
         return;
     }
     auto Node = std::make_unique<TXmlElement>(&FDoc);
-    Node->SetNameID(FSymbols.Add(Name));
+    FSymbols.Add(Name, Node->NameIDTarget());
     auto* Element = static_cast<TXmlElement*>(Attach(Current(), std::move(Node)));
     if (!ParseAttributes(Element)) return;
     if (LookingAt("/>")) {
@@ -452,7 +462,7 @@ void TXmlParser::ParseElement(size_t TagStart) {
         Loaded(Element);
     } else if (Peek() == '>') {
         ++FPos;
-        FOpen.push_back(Element);
+        FOpen.push_back({Element, Name});
     } else {
         IllegalEndTag();
         Loaded(Element);
@@ -470,7 +480,7 @@ bool TXmlParser::ParseAttributes(TXmlContainerNode* Node) {
                 FDoc.Report(wsHint, u"non-default chardata at line %d (pos %d)", {LineAt(RunStart), RunStart});
             if (FPreserve) {
                 auto Space = std::make_unique<TXmlWhiteSpace>(&FDoc);
-                Space->SetValueID(FSymbols.Add(Slice(RunStart, FPos)));
+                FSymbols.Add(Slice(RunStart, FPos), Space->ValueIDTarget());
                 Node->AddDirect(std::move(Space));
             }
         }
@@ -488,7 +498,7 @@ bool TXmlParser::ParseAttributes(TXmlContainerNode* Node) {
         const size_t NameStart = FPos;
         while (!AtEnd() && !Is(FText[FPos], ccAttrEnd)) ++FPos;
         auto Attr = std::make_unique<TXmlAttribute>(&FDoc);
-        Attr->SetNameID(FSymbols.Add(Slice(NameStart, FPos)));
+        FSymbols.Add(Slice(NameStart, FPos), Attr->NameIDTarget());
         const size_t NameEnd = FPos;
         SkipBlanks();
         bool Ok = true;
@@ -509,7 +519,7 @@ bool TXmlParser::ParseAttributes(TXmlContainerNode* Node) {
                 Premature();
                 return false;
             }
-            Attr->CoreValue().SetValueID(FSymbols.Add(Slice(FPos + 1, End)));
+            FSymbols.Add(Slice(FPos + 1, End), Attr->CoreValue().ValueIDTarget());
             Attr->CoreValue().SetQuoteStyle(Quote == '"' ? qsQuote : qsApos);
             FPos = End + 1;
         } else if (!AtEnd()) {
@@ -534,20 +544,20 @@ void TXmlParser::ParseEndTag(size_t TagStart) {
     }
     const std::string_view Name = TrimLow(Slice(FPos, Gt));
     FPos = Gt + 1;
-    TXmlElement* Element = FOpen.back();
+    TXmlElement* Element = FOpen.back().Element;
     Element->SetNodeClosingStyle(ncFull);
-    if (Name == Element->NameUtf8()) {
+    if (Name == OpenName(1)) {
         CloseInnermost();
         return;
     }
     if (FDoc.FixStructuralErrors()) {
         const size_t Reach = std::min(FOpen.size(), RepairReach + 1);
         for (size_t Up = 2; Up <= Reach; ++Up) {
-            if (FOpen[FOpen.size() - Up]->NameUtf8() != Name) continue;
+            if (OpenName(Up) != Name) continue;
             if (FListening)
                 FDoc.Report(wsWarn, u"level mismatch between subnode \"%s\" and endnode \"%s\" at line %d (pos %d)",
                             {Element->Name(), Utf8ToString(Name), LineAt(TagStart), TagStart});
-            FOpen[FOpen.size() - Up]->SetNodeClosingStyle(ncFull);
+            FOpen[FOpen.size() - Up].Element->SetNodeClosingStyle(ncFull);
             for (size_t I = 0; I < Up; ++I) CloseInnermost();
             return;
         }
@@ -558,8 +568,14 @@ void TXmlParser::ParseEndTag(size_t TagStart) {
     CloseInnermost();
 }
 
+std::string_view TXmlParser::OpenName(size_t Up) const {
+    const TOpen& Open = FOpen[FOpen.size() - Up];
+    // A handler may have renamed it meanwhile.
+    return FSymbols.Immediate() ? Open.Element->NameUtf8() : Open.Name;
+}
+
 void TXmlParser::CloseInnermost() {
-    TXmlElement* Element = FOpen.back();
+    TXmlElement* Element = FOpen.back().Element;
     FOpen.pop_back();
     Loaded(Element);
 }
@@ -603,6 +619,7 @@ void TXmlParser::ParseDeclaration(TTagKind Kind) {
         IllegalEndTag();
     }
     const bool First = Kind == tkDeclaration && !FDeclarationSeen;
+    FSymbols.Flush();  // the attributes' texts are read next, and the text may be decoded anew
     const std::string Encoding = First ? StringToUtf8(Declaration->Encoding()) : std::string();
     Loaded(Declaration);
     if (First) {
@@ -637,7 +654,7 @@ void TXmlParser::ParseDocType() {
     SkipBlanks();
     const size_t NameStart = FPos;
     while (!AtEnd() && !Is(FText[FPos], ccTokenEnd)) ++FPos;
-    DocType->SetNameID(FSymbols.Add(Slice(NameStart, FPos)));
+    DocType->SetNameID(FSymbols.AddNow(Slice(NameStart, FPos)));
     const size_t IdStart = FPos;
     FPos = FindOutsideQuotes("[>");
     const std::string_view ExternalID = TrimLow(Slice(IdStart, FPos));
@@ -731,10 +748,10 @@ void TXmlParser::ParseDtdNode(TTagKind Kind, TXmlDocType* DocType) {
     const std::string_view Body = TrimLow(Slice(BodyStart, FPos));
     auto Node = XmlNewNode(DtdType(Kind), &FDoc);
     auto* Declaration = static_cast<TXmlDtdElement*>(Node.get());
-    Declaration->SetNameID(FSymbols.Add(Name));
+    Declaration->SetNameID(FSymbols.AddNow(Name));
     if (!Body.empty()) {
         auto Text = std::make_unique<TXmlCharData>(&FDoc);
-        Text->SetValueID(FSymbols.Add(Body));
+        Text->SetValueID(FSymbols.AddNow(Body));
         Declaration->SetValueIndex(Declaration->AddContent(std::move(Text)));
     }
     Attach(DocType, std::move(Node));

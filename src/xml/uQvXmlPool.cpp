@@ -1,6 +1,7 @@
 #include "xml/uQvXmlPool.h"
 
 #include <new>
+#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define QV_XML_PLAIN_NODES 1
@@ -22,13 +23,22 @@ namespace {
 constexpr size_t Grain = 16;           // sizes are rounded up to this
 constexpr size_t Largest = 128;        // larger nodes are ordinary allocations
 constexpr size_t BlockSize = 64 * 1024;
+constexpr size_t Ahead = 4;  // how many allocations ahead a freed node is fetched
 
 struct TFreeNode {
     TFreeNode* Next;
 };
 
+// Freed nodes of one size. They are kept as an array of addresses, not linked through
+// themselves: a freed node is mostly out of the cache by the time it is reused, and a list
+// would have to read each one to find the next, a miss per node a parse waits on.
+struct TSizeClass {
+    std::vector<void*> Free;
+    TFreeNode* Spilled = nullptr;  // freed while the array could not grow
+};
+
 struct TPool {
-    TFreeNode* Free[Largest / Grain + 1] = {};
+    TSizeClass Classes[Largest / Grain + 1];
     char* Block = nullptr;
     size_t Left = 0;
 };
@@ -46,8 +56,16 @@ void* XmlNodeAlloc(size_t Size) {
     if (Size > Largest) return ::operator new(Size);
     const size_t Class = (Size + Grain - 1) / Grain;
     TPool& P = Pool();
-    if (TFreeNode* F = P.Free[Class]) {
-        P.Free[Class] = F->Next;
+    TSizeClass& C = P.Classes[Class];
+    if (!C.Free.empty()) {
+        void* Node = C.Free.back();
+        C.Free.pop_back();
+        // One a few allocations on is asked for now, so it is at hand when it is made.
+        if (C.Free.size() > Ahead) __builtin_prefetch(C.Free[C.Free.size() - Ahead], 1);
+        return Node;
+    }
+    if (TFreeNode* F = C.Spilled) {
+        C.Spilled = F->Next;
         return F;
     }
     const size_t Bytes = Class * Grain;
@@ -67,11 +85,14 @@ void XmlNodeFree(void* Node, size_t Size) noexcept {
         ::operator delete(Node);
         return;
     }
-    TPool& P = Pool();
-    const size_t Class = (Size + Grain - 1) / Grain;
-    auto* F = static_cast<TFreeNode*>(Node);
-    F->Next = P.Free[Class];
-    P.Free[Class] = F;
+    TSizeClass& C = Pool().Classes[(Size + Grain - 1) / Grain];
+    try {
+        C.Free.push_back(Node);
+    } catch (const std::bad_alloc&) {
+        auto* F = static_cast<TFreeNode*>(Node);
+        F->Next = C.Spilled;
+        C.Spilled = F;
+    }
 }
 
 #endif

@@ -7,3 +7,16 @@
 
 void* XmlNodeAlloc(size_t Size);
 void XmlNodeFree(void* Node, size_t Size) noexcept;
+
+// Child lists come from the same pool: most are a few entries long, and a document makes
+// as many as it has elements.
+template <class T>
+struct TXmlPoolAllocator {
+    using value_type = T;
+    TXmlPoolAllocator() = default;
+    template <class U>
+    TXmlPoolAllocator(const TXmlPoolAllocator<U>&) noexcept {}
+    T* allocate(size_t Count) { return static_cast<T*>(XmlNodeAlloc(Count * sizeof(T))); }
+    void deallocate(T* Items, size_t Count) noexcept { XmlNodeFree(Items, Count * sizeof(T)); }
+    friend bool operator==(TXmlPoolAllocator, TXmlPoolAllocator) noexcept { return true; }
+};

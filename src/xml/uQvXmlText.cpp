@@ -84,18 +84,6 @@ std::string XmlNormaliseEol(std::string_view Text) {
     return Out;
 }
 
-void XmlAppendLfToEol(std::string& Out, std::string_view Text, std::string_view Eol) {
-    if (Eol == "\n") {
-        Out += Text;
-        return;
-    }
-    for (size_t Lf; (Lf = Text.find('\n')) != std::string_view::npos; Text.remove_prefix(Lf + 1)) {
-        Out += Text.substr(0, Lf);
-        Out += Eol;
-    }
-    Out += Text;
-}
-
 std::string XmlLfToEol(std::string_view Text, std::string_view Eol) {
     std::string Out;
     XmlAppendLfToEol(Out, Text, Eol);

@@ -13,7 +13,18 @@ std::string XmlEscape(std::string_view Text);
 std::string XmlNormaliseEol(std::string_view Text);
 // Every LF becomes Eol.
 std::string XmlLfToEol(std::string_view Text, std::string_view Eol);
-void XmlAppendLfToEol(std::string& Out, std::string_view Text, std::string_view Eol);
+template <class TOut>
+void XmlAppendLfToEol(TOut& Out, std::string_view Text, std::string_view Eol) {
+    if (Eol == "\n") {
+        Out += Text;
+        return;
+    }
+    for (size_t Lf; (Lf = Text.find('\n')) != std::string_view::npos; Text.remove_prefix(Lf + 1)) {
+        Out += Text.substr(0, Lf);
+        Out += Eol;
+    }
+    Out += Text;
+}
 // Appends the UTF-8 form of a code point.
 void XmlAppendUtf8(std::string& Out, char32_t Code);
 

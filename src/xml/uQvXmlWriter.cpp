@@ -1,5 +1,6 @@
 #include "xml/uQvXmlWriter.h"
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -7,6 +8,9 @@
 #include "xml/uQvXmlText.h"
 
 namespace {
+
+// How far ahead in a child list nodes are fetched.
+constexpr size_t Lookahead = 4;
 
 // The kinds written inside an element besides elements.
 bool IsTextKind(TXmlElementType Type) {
@@ -29,14 +33,15 @@ std::string_view DtdKeyword(TXmlElementType Type) {
 
 class TXmlWriter {
 public:
-    explicit TXmlWriter(const TQvXmlDocument& Doc)
+    TXmlWriter(const TQvXmlDocument& Doc, TXmlSink& Out)
         : FDoc(Doc),
           FReadable(Doc.XmlFormat() == xfReadable),
           FEol(Doc.EolText()),
           FIndent(Doc.IndentUtf8()),
-          FCloseTag(Doc.DirectCloseTagUtf8()) {}
+          FCloseTag(Doc.DirectCloseTagUtf8()),
+          FOut(Out) {}
 
-    std::string Run();
+    void Run();
 
 private:
     struct TFrame {
@@ -55,7 +60,7 @@ private:
     }
     void Text(std::string_view Stored) { XmlAppendLfToEol(FOut, Stored, FEol); }
     void Attributes(const TXmlContainerNode& Node);
-    void TextNode(const TXmlCharData& Node);
+    void TextNode(const TXmlCharData& Node, TXmlElementType Type);
     void Declaration(const TXmlDeclaration& Node);
     void DocType(const TXmlDocType& Node);
     void DtdNode(const TXmlDtdElement& Node);
@@ -69,30 +74,33 @@ private:
     const std::string_view FIndent;
     const std::string_view FCloseTag;
     std::vector<TFrame> FStack;
-    std::string FOut;
+    TXmlSink& FOut;
 };
 
 void TXmlWriter::Attributes(const TXmlContainerNode& Node) {
     const TXmlNodeList& Nodes = Node.NodeList();
+    bool AfterSpace = false;
     for (size_t I = 0; I < static_cast<size_t>(Node.DirectNodeCount()); ++I) {
         const TXmlNode& N = *Nodes[I];
-        if (N.ElementType() == xeWhiteSpace) {
+        const TXmlElementType Type = N.ElementType();
+        if (Type == xeWhiteSpace) {
             Text(static_cast<const TXmlCharData&>(N).Text());
-        } else if (N.ElementType() == xeAttribute) {
+        } else if (Type == xeAttribute) {
             const auto& A = static_cast<const TXmlAttribute&>(N);
             // White space written before it takes the place of the separating space.
-            if (I == 0 || Nodes[I - 1]->ElementType() != xeWhiteSpace) FOut += ' ';
+            if (!AfterSpace) FOut += ' ';
             FOut += A.NameUtf8();
             FOut += '=';
             FOut += A.CoreValue().QuoteChar();
             FOut += A.CoreValue().Text();
             FOut += A.CoreValue().QuoteChar();
         }
+        AfterSpace = Type == xeWhiteSpace;
     }
 }
 
-void TXmlWriter::TextNode(const TXmlCharData& Node) {
-    switch (Node.ElementType()) {
+void TXmlWriter::TextNode(const TXmlCharData& Node, TXmlElementType Type) {
+    switch (Type) {
         case xeComment:
             FOut += "<!--";
             Text(Node.Text());
@@ -142,7 +150,7 @@ void TXmlWriter::DocType(const TXmlDocType& Node) {
             if (const auto* Dtd = dynamic_cast<const TXmlDtdElement*>(Child.get()))
                 DtdNode(*Dtd);
             else if (const auto* Chars = dynamic_cast<const TXmlCharData*>(Child.get()))
-                TextNode(*Chars);
+                TextNode(*Chars, Chars->ElementType());
             LineEnd();
         }
         FOut += ']';
@@ -169,6 +177,7 @@ void TXmlWriter::Open(const TXmlElement& Element, int Depth) {
     FOut += Element.NameUtf8();
     Attributes(Element);
     const TXmlNodeList& Nodes = Element.NodeList();
+    for (size_t I = 0; I < std::min(Nodes.size(), Lookahead); ++I) __builtin_prefetch(Nodes[I].get());
     const size_t First = static_cast<size_t>(Element.DirectNodeCount());
     const TXmlNodeClosingStyle Style =
         FDoc.NodeClosingStyle() != ncDefault ? FDoc.NodeClosingStyle() : Element.NodeClosingStyle();
@@ -199,22 +208,24 @@ void TXmlWriter::Element(const TXmlElement& Root, int Depth) {
             continue;
         }
         const bool FirstPosition = Frame.Next == static_cast<size_t>(Frame.Node->DirectNodeCount());
+        // A node a few places on is asked for now; the tree is mostly out of the cache.
+        if (Frame.Next + Lookahead < Nodes.size()) __builtin_prefetch(Nodes[Frame.Next + Lookahead].get());
         const TXmlNode& Child = *Nodes[Frame.Next++];
+        const TXmlElementType Type = Child.ElementType();
         const int ChildDepth = Frame.Depth + 1;
         const bool HasElements = Frame.HasElements;
-        if (Child.ElementType() == xeElement) {
+        if (Type == xeElement) {
             Open(static_cast<const TXmlElement&>(Child), ChildDepth);  // may move Frame
-        } else if (IsTextKind(Child.ElementType())) {
+        } else if (IsTextKind(Type)) {
             if (HasElements && !FirstPosition) Indent(ChildDepth);
-            TextNode(static_cast<const TXmlCharData&>(Child));
+            TextNode(static_cast<const TXmlCharData&>(Child), Type);
             if (HasElements) LineEnd();
         }
     }
 }
 
-std::string TXmlWriter::Run() {
-    // Most of the output is stored text, written about once; markup adds a quarter.
-    FOut.reserve(FDoc.SymbolTable().TextBytes() + FDoc.SymbolTable().TextBytes() / 4 + 256);
+void TXmlWriter::Run() {
+    FOut.Reserve(XmlExpectedSize(FDoc));
     for (const auto& Node : FDoc.RootNodeList()) {
         const TXmlElementType Type = Node->ElementType();
         if (Type == xeDeclaration || Type == xeStylesheet) {
@@ -227,13 +238,38 @@ std::string TXmlWriter::Run() {
             DtdNode(*Dtd);
             LineEnd();
         } else if (const auto* Chars = dynamic_cast<const TXmlCharData*>(Node.get())) {
-            TextNode(*Chars);
+            TextNode(*Chars, Chars->ElementType());
             LineEnd();
         }
     }
-    return std::move(FOut);
 }
 
 }  // namespace
 
-std::string XmlWriteDocument(const TQvXmlDocument& Doc) { return TXmlWriter(Doc).Run(); }
+std::string TXmlStringSink::Take() {
+    FText.resize(FText.size() - static_cast<size_t>(FEnd - FAt));
+    FAt = FEnd = nullptr;
+    return std::move(FText);
+}
+
+void TXmlStringSink::MakeRoom(size_t Need) {
+    const size_t Used = FText.size() - static_cast<size_t>(FEnd - FAt);
+    FText.resize(std::max(FText.size() * 2, Used + Need));
+    FAt = FText.data() + Used;
+    FEnd = FText.data() + FText.size();
+}
+
+size_t XmlExpectedSize(const TQvXmlDocument& Doc) {
+    // Most of the output is stored text, written about once, and markup adds a quarter;
+    // a document read or written before is about that size again.
+    const size_t Texts = Doc.SymbolTable().TextBytes();
+    return std::max(Texts + Texts / 4, Doc.LastTextSize() + Doc.LastTextSize() / 16) + 256;
+}
+
+void XmlWriteDocument(const TQvXmlDocument& Doc, TXmlSink& Sink) { TXmlWriter(Doc, Sink).Run(); }
+
+std::string XmlWriteDocument(const TQvXmlDocument& Doc) {
+    TXmlStringSink Sink;
+    XmlWriteDocument(Doc, Sink);
+    return Sink.Take();
+}

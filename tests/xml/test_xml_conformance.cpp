@@ -118,3 +118,60 @@ TEST(XmlConformance, ClosingStylesAndDirectCloseTag) {
     L.Doc.Root()->SetValue(u"1\n2");
     EXPECT_EQ(L.Save(), "<?xml version=\"1.0\"?>\r<a>1\r2<b /><c /></a>");
 }
+
+namespace {
+
+// Every node with its kind, name, value and the IDs of its texts, in document order.
+std::string Dump(const TQvXmlDocument& Doc) {
+    std::string Out;
+    std::vector<std::pair<const TXmlNode*, int>> Pending;
+    for (int I = Doc.RootNodeCount() - 1; I >= 0; --I) Pending.emplace_back(Doc.RootNodes(I), 0);
+    while (!Pending.empty()) {
+        const auto [N, Depth] = Pending.back();
+        Pending.pop_back();
+        Out += std::string(static_cast<size_t>(Depth), ' ') + StringToUtf8(N->ElementTypeName()) + " " +
+               std::string(N->NameUtf8()) + "=" + StringToUtf8(N->Value());
+        if (const auto* E = dynamic_cast<const TXmlElement*>(N)) Out += " #" + std::to_string(E->NameID());
+        if (const auto* A = dynamic_cast<const TXmlAttribute*>(N))
+            Out += " #" + std::to_string(A->NameID()) + " #" + std::to_string(A->CoreValue().ValueID());
+        if (const auto* T = dynamic_cast<const TXmlCharData*>(N)) Out += " #" + std::to_string(T->ValueID());
+        Out += "\n";
+        for (int I = N->NodeCount() - 1; I >= 0; --I) Pending.emplace_back(N->Nodes(I), Depth + 1);
+    }
+    return Out + std::to_string(Doc.SymbolTable().Count()) + " texts\n";
+}
+
+}  // namespace
+
+// Without anyone listening, texts reach the table a few nodes late; the tree, the IDs and
+// the bytes written are the same as when each text is added at once.
+TEST(XmlConformance, DocumentsReadAlikeWhetherAnyoneListensOrNot) {
+    std::string Many = Decl + "<list>";
+    for (int I = 0; I < 3000; ++I) {
+        const std::string N = std::to_string(I);
+        Many += "\n <i n=\"" + N + "\" k='" + std::to_string(I % 7) + "'>t" + N;
+        Many += "<!--" + std::to_string(I % 5) + "--></i" + (I % 11 == 0 ? "x>" : ">");
+    }
+    Many += "\n</list>";
+    std::vector<std::string> Inputs{Many};
+    for (const TCorpusCase& C : Corpus) Inputs.push_back(C.Input);
+    for (const std::string& Input : Inputs) {
+        for (const TXmlFormatType Format : {xfPreserve, xfCompact}) {
+            for (const bool Fix : {false, true}) {
+                TQvXmlDocument Quiet(nullptr);
+                TLoggedDocument Heard;
+                for (TQvXmlDocument* D : {&Quiet, &Heard.Doc}) {
+                    D->SetXmlFormat(Format);
+                    D->SetFixStructuralErrors(Fix);
+                }
+                TMemoryStream In(Input);
+                Quiet.LoadFromStream(In);
+                Heard.Load(Input);
+                ASSERT_EQ(Dump(Quiet), Dump(Heard.Doc)) << Input.substr(0, 60);
+                TMemoryStream Out;
+                Quiet.SaveToStream(Out);
+                EXPECT_EQ(Out.Bytes(), Heard.Save());
+            }
+        }
+    }
+}

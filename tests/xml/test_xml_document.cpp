@@ -273,3 +273,40 @@ TEST(XmlDocument, ParseEventsAndAbort) {
     EXPECT_EQ(L.Log[1], "info: option DropCommentsOnParse is true, deleting comment");
     EXPECT_EQ(L.Doc.Root()->NodeCount(), 1);
 }
+
+// A save is written straight into a memory stream's memory when it adds to its end, which
+// grows past any size the document expected; elsewhere it writes through the stream.
+TEST(XmlDocument, SavesOfAnySizeWriteTheSameBytesIntoAnyStream) {
+    TQvXmlDocument Doc(nullptr);
+    Doc.SetXmlFormat(xfCompact);
+    TMemoryStream Small(std::string_view("<r></r>"));
+    Doc.LoadFromStream(Small);
+    // The same few texts many times: far more bytes than the table holds or were read.
+    std::string Expected = "<r>";
+    for (int I = 0; I < 5000; ++I) {
+        Doc.Root()->NodeNew(u"e")->SetValue(u"v&");
+        Expected += "<e>v&amp;</e>";
+    }
+    Expected += "</r>";
+
+    TMemoryStream Fresh;
+    Doc.SaveToStream(Fresh);
+    EXPECT_EQ(Fresh.Bytes(), Expected);
+    EXPECT_EQ(Fresh.Position(), Fresh.Size());
+
+    TMemoryStream AtEnd(std::string_view("head"));
+    AtEnd.Seek(0, soEnd);
+    Doc.SaveToStream(AtEnd);
+    EXPECT_EQ(AtEnd.Bytes(), "head" + Expected);
+    EXPECT_EQ(AtEnd.Position(), AtEnd.Size());
+
+    TMemoryStream Inside(std::string_view("0123456789"));
+    Inside.SetPosition(2);
+    Doc.SaveToStream(Inside);
+    EXPECT_EQ(Inside.Bytes(), "01" + Expected);
+
+    // Saved again, the document expects its size and writes the same.
+    TMemoryStream Again;
+    Doc.SaveToStream(Again);
+    EXPECT_EQ(Again.Bytes(), Expected);
+}
