@@ -262,8 +262,8 @@ std::vector<TQvIconButtonItem*> TPelluxCustomIconButtonList::Slots() const {
     return S;
 }
 
-void TPelluxCustomIconButtonList::ArrangeItems() {
-    const std::vector<TQvIconButtonItem*> S = Slots();
+std::vector<TQvIconButtonItem*> TPelluxCustomIconButtonList::Arrange() {
+    std::vector<TQvIconButtonItem*> S = Slots();
     const std::vector<TRect> Cells = LayoutIconCells(Metrics(), static_cast<int>(S.size()));
     for (int I = 0; I < FItems->Count(); ++I)
         FItems->Items(I)->FRect = FItems->Items(I)->FDeleteBtnRect = TRect();
@@ -277,6 +277,7 @@ void TPelluxCustomIconButtonList::ArrangeItems() {
             Item->FDeleteBtnRect =
                 Rect(R.Left + 1, R.Top + 1, R.Left + 1 + Delete->Width(), R.Top + 1 + Delete->Height());
     }
+    return S;
 }
 
 void TPelluxCustomIconButtonList::UpdateScrollBar() {
@@ -566,11 +567,16 @@ void TPelluxCustomIconButtonList::DoDrawItem(TSurface32* Bitmap, TQvIconButtonIt
 void TPelluxCustomIconButtonList::DrawSkin(TSurface32* Buffer) {
     FTurns.NewRound();
     TPelluxCustomPanel::DrawSkin(Buffer);
-    FSnapshot->SetSize(Buffer->Width(), Buffer->Height());
-    FSnapshot->Draw(0, 0, Buffer->BoundsRect(), Buffer);
-    FSnapshot->SetDrawMode(dmOpaque);
-    ArrangeItems();
-    const std::vector<TQvIconButtonItem*> S = Slots();
+    // Only single-cell repaints read the snapshot; without them it is let go, so one never
+    // shows a background older than the last paint.
+    if (FFastDrawMode) {
+        FSnapshot->SetSize(Buffer->Width(), Buffer->Height());
+        FSnapshot->Draw(0, 0, Buffer->BoundsRect(), Buffer);
+        FSnapshot->SetDrawMode(dmOpaque);
+    } else {
+        FSnapshot->SetSize(0, 0);
+    }
+    const std::vector<TQvIconButtonItem*> S = Arrange();
     FFirstDrawIndex = FLastDrawIndex = -1;
     std::vector<TQvIconButtonItem*> Drawn;
     for (size_t I = 0; I < S.size(); ++I) {

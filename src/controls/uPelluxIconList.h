@@ -243,7 +243,7 @@ public:
     // The first visible item whose cell holds P; -1 for none.
     int ItemAtPos(TPoint P) const;
     // Lays the cells out for the current size and offset (also done at each paint).
-    void ArrangeItems();
+    void ArrangeItems() { Arrange(); }
     // While a cell is dragged: the item and the index it would land at.
     TQvIconButtonItem* DragItem() const { return FDragItem; }
     int DragTargetIndex() const { return FDragTarget; }
@@ -304,6 +304,8 @@ private:
     // The items laid out in order: visible ones, the dragged one left out, an empty slot
     // where it would land.
     std::vector<TQvIconButtonItem*> Slots() const;
+    // Lays the cells out and gives the slots it laid them out by.
+    std::vector<TQvIconButtonItem*> Arrange();
     void DrawItem(TSurface32* Buffer, TQvIconButtonItem* Item, int Index);
     void RepaintCell(TQvIconButtonItem* Item);
     void PressItem(TMouseButton Button, int X, int Y);
