@@ -115,6 +115,35 @@ TEST(TurnCache, KeptTurnsAreExactlyTheTurnOfTheCellAsItIsNow) {
     EXPECT_EQ(Cache.Count(), 0u);
 }
 
+// Single-cell repaints leave the screen as a whole repaint would, also when they are
+// turned on again after paints without them (whose background they must not reuse).
+TEST_F(IconListTest, SingleCellRepaintsShowWhatAWholeRepaintShows) {
+    TPelluxIconButtonList* L = NewList(6);
+    L->SetBounds(0, 0, 300, 200);  // inside the form, so its picture is kept between paints
+    auto Shown = [&] {
+        std::vector<uint32_t> P;
+        for (int Y = 0; Y < L->Height(); Y += 2)
+            for (int X = 0; X < L->Width(); X += 2) P.push_back(At(L, X, Y));
+        return P;
+    };
+    auto HoverMatchesWholeRepaint = [&](int Cell) {
+        const TPoint P = Mid(L->Items()->Items(Cell)->Rect());
+        MoveTo(L, P.X, P.Y);
+        EXPECT_EQ(L->HotItemIndex(), Cell);
+        const std::vector<uint32_t> Fast = Shown();
+        L->Invalidate();
+        ProcessMessages();
+        EXPECT_EQ(Fast, Shown()) << Cell;
+    };
+    L->SetFastDrawMode(true);
+    HoverMatchesWholeRepaint(1);
+    L->SetFastDrawMode(false);
+    L->SetColor(RGB(250, 200, 120));
+    ProcessMessages();
+    L->SetFastDrawMode(true);
+    HoverMatchesWholeRepaint(4);
+}
+
 TEST_F(IconListTest, ClicksCheckCellsAndSingleCheckingUnchecksTheLast) {
     TPelluxIconButtonList* L = NewList(3);
     std::vector<int> Clicked;
