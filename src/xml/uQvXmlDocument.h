@@ -138,7 +138,7 @@ private:
     void Parse(std::string_view Bytes);
     void GatherEntities() const;
 
-    // Before the tree, which must go first.
+    // Declared before the tree, so the tree goes first.
     TXmlNodeArena FNodeMemory;
     TXmlNodeList FRootNodes;
     TQvXmlSymbolTable FSymbolTable;
