@@ -12,16 +12,31 @@
 
 TQvXmlDocument::TQvXmlDocument(TComponent* AOwner) : TDebugComponent(AOwner) { Clear(); }
 
-TQvXmlDocument::~TQvXmlDocument() { XmlFreeNodes(FRootNodes); }
+TQvXmlDocument::~TQvXmlDocument() { DropTree(); }
+
+void TQvXmlDocument::DropTree() {
+    if (FChanges == FTreeInNodeMemoryAt) {
+        // Every node and child list of the tree lies in the node memory, and no node owns
+        // anything else, so the whole of it goes back at once, no node visited.
+        for (auto& Node : FRootNodes) static_cast<void>(Node.release());
+        TXmlNodeList().swap(FRootNodes);
+    } else {
+        XmlFreeNodes(FRootNodes);
+    }
+    // Nodes cannot leave a document's tree alive, so none made from it is left.
+    FNodeMemory.Reset();
+    FTreeInNodeMemoryAt = UINT64_MAX;
+}
 
 void TQvXmlDocument::Reset() {
-    XmlFreeNodes(FRootNodes);
+    DropTree();
     FSymbolTable.Clear();
     NoteChange();
 }
 
 void TQvXmlDocument::Clear() {
     Reset();
+    FNodeMemory.Release();
     FExternalEncoding = seUTF8;
     FExternalCodePage = 0;
     FExternalBomInfo = TXmlBomInfo();
@@ -91,7 +106,14 @@ void TQvXmlDocument::Parse(std::string_view Bytes) {
     Reset();
     FAbortParsing = false;
     FLastTextSize = Bytes.size();
-    XmlParse(*this, Bytes);
+    // The tree comes from the document's node memory when no handler can run during the
+    // read, for a handler could make nodes for other documents or keep them.
+    const bool Unwatched = !HasDebugHandler() && !OnNodeNew && !OnNodeLoaded && TXmlNodeArena::Used();
+    {
+        TXmlArenaScope Scope(Unwatched ? &FNodeMemory : nullptr);
+        XmlParse(*this, Bytes);
+    }
+    if (Unwatched) FTreeInNodeMemoryAt = FChanges;
 }
 
 void TQvXmlDocument::LoadFromStream(TStream& Stream) {

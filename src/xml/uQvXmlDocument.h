@@ -132,10 +132,14 @@ private:
 
     // Frees the tree and the string table.
     void Reset();
+    // Frees the tree: without visiting a node when it is as read into the node memory.
+    void DropTree();
     // Replaces the tree with what Bytes hold.
     void Parse(std::string_view Bytes);
     void GatherEntities() const;
 
+    // Declared before the tree, so the tree goes first.
+    TXmlNodeArena FNodeMemory;
     TXmlNodeList FRootNodes;
     TQvXmlSymbolTable FSymbolTable;
     bool FAbortParsing = false;
@@ -156,6 +160,9 @@ private:
     TXmlFormatType FXmlFormat = xfPreserve;
     uint64_t FChanges = 0;
     size_t FLastTextSize = 0;
+    // FChanges when a read had made the whole tree in FNodeMemory; a change since may
+    // have brought in memory of other kinds.
+    uint64_t FTreeInNodeMemoryAt = UINT64_MAX;
     mutable TEntityMap FEntities;
     mutable uint64_t FEntitiesAt = UINT64_MAX;  // FChanges when FEntities was gathered
 };

@@ -1,7 +1,7 @@
 #include "xml/uQvXmlPool.h"
 
+#include <cstdint>
 #include <new>
-#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define QV_XML_PLAIN_NODES 1
@@ -16,6 +16,14 @@
 void* XmlNodeAlloc(size_t Size) { return ::operator new(Size); }
 void XmlNodeFree(void* Node, size_t) noexcept { ::operator delete(Node); }
 
+bool TXmlNodeArena::Used() { return false; }
+void TXmlNodeArena::Reset() noexcept {}
+void TXmlNodeArena::Release() noexcept {}
+void* TXmlNodeArena::Allocate(size_t Size) { return ::operator new(Size); }
+
+TXmlArenaScope::TXmlArenaScope(TXmlNodeArena*) : FPrevious(nullptr), FSet(false) {}
+TXmlArenaScope::~TXmlArenaScope() = default;
+
 #else
 
 namespace {
@@ -24,6 +32,31 @@ constexpr size_t Grain = 16;           // sizes are rounded up to this
 constexpr size_t Largest = 128;        // larger nodes are ordinary allocations
 constexpr size_t BlockSize = 64 * 1024;
 constexpr size_t Ahead = 4;  // how many allocations ahead a freed node is fetched
+
+// Every block starts with its owner, found from any address in it: blocks are aligned to
+// their size. A larger allocation has the same header just before it.
+struct THead {
+    TXmlNodeArena* Owner;  // nullptr: the thread's pool
+};
+static_assert(sizeof(THead) <= Grain);
+
+THead* BlockOf(void* Node) {
+    return reinterpret_cast<THead*>(reinterpret_cast<uintptr_t>(Node) & ~uintptr_t(BlockSize - 1));
+}
+THead* HeadOfLarge(void* Node) { return reinterpret_cast<THead*>(static_cast<char*>(Node) - Grain); }
+
+char* NewBlock(TXmlNodeArena* Owner) {
+    void* Block = ::operator new(BlockSize, std::align_val_t(BlockSize));
+    static_cast<THead*>(Block)->Owner = Owner;
+    return static_cast<char*>(Block);
+}
+void FreeBlock(void* Block) noexcept { ::operator delete(Block, std::align_val_t(BlockSize)); }
+
+void* NewLarge(size_t Size, TXmlNodeArena* Owner) {
+    auto* Head = static_cast<THead*>(::operator new(Size + Grain));
+    Head->Owner = Owner;
+    return reinterpret_cast<char*>(Head) + Grain;
+}
 
 struct TFreeNode {
     TFreeNode* Next;
@@ -50,10 +83,18 @@ TPool& Pool() {
     return *P;
 }
 
+thread_local TXmlNodeArena* ActiveArena = nullptr;
+
+// Room for one more entry, so adding it cannot fail once the memory it names is taken.
+void RoomForOne(std::vector<void*>& List) {
+    if (List.size() == List.capacity()) List.reserve(List.size() * 2 + 8);
+}
+
 }  // namespace
 
 void* XmlNodeAlloc(size_t Size) {
-    if (Size > Largest) return ::operator new(Size);
+    if (TXmlNodeArena* Arena = ActiveArena) return Arena->Allocate(Size);
+    if (Size > Largest) return NewLarge(Size, nullptr);
     const size_t Class = (Size + Grain - 1) / Grain;
     TPool& P = Pool();
     TSizeClass& C = P.Classes[Class];
@@ -70,8 +111,8 @@ void* XmlNodeAlloc(size_t Size) {
     }
     const size_t Bytes = Class * Grain;
     if (P.Left < Bytes) {
-        P.Block = static_cast<char*>(::operator new(BlockSize));
-        P.Left = BlockSize;
+        P.Block = NewBlock(nullptr) + Grain;
+        P.Left = BlockSize - Grain;
     }
     void* Node = P.Block;
     P.Block += Bytes;
@@ -82,9 +123,12 @@ void* XmlNodeAlloc(size_t Size) {
 void XmlNodeFree(void* Node, size_t Size) noexcept {
     if (Node == nullptr) return;
     if (Size > Largest) {
-        ::operator delete(Node);
+        THead* Head = HeadOfLarge(Node);
+        if (Head->Owner == nullptr) ::operator delete(Head);
         return;
     }
+    // An arena's memory comes back all at once.
+    if (BlockOf(Node)->Owner != nullptr) return;
     TSizeClass& C = Pool().Classes[(Size + Grain - 1) / Grain];
     try {
         C.Free.push_back(Node);
@@ -93,6 +137,55 @@ void XmlNodeFree(void* Node, size_t Size) noexcept {
         F->Next = C.Spilled;
         C.Spilled = F;
     }
+}
+
+// ---- TXmlNodeArena --------------------------------------------------------------------
+
+bool TXmlNodeArena::Used() { return true; }
+
+void* TXmlNodeArena::Allocate(size_t Size) {
+    if (Size > Largest) {
+        RoomForOne(FLarge);
+        void* Node = NewLarge(Size, this);
+        FLarge.push_back(HeadOfLarge(Node));
+        return Node;
+    }
+    const size_t Bytes = (Size + Grain - 1) / Grain * Grain;
+    if (FLeft < Bytes) {
+        if (FBlocksUsed == FBlocks.size()) {
+            RoomForOne(FBlocks);
+            FBlocks.push_back(NewBlock(this));
+        }
+        FAt = static_cast<char*>(FBlocks[FBlocksUsed++]) + Grain;
+        FLeft = BlockSize - Grain;
+    }
+    void* Node = FAt;
+    FAt += Bytes;
+    FLeft -= Bytes;
+    return Node;
+}
+
+void TXmlNodeArena::Reset() noexcept {
+    for (void* Large : FLarge) ::operator delete(Large);
+    FLarge.clear();
+    FBlocksUsed = 0;
+    FAt = nullptr;
+    FLeft = 0;
+}
+
+void TXmlNodeArena::Release() noexcept {
+    Reset();
+    for (void* Block : FBlocks) FreeBlock(Block);
+    FBlocks.clear();
+    FBlocks.shrink_to_fit();
+}
+
+TXmlArenaScope::TXmlArenaScope(TXmlNodeArena* Arena) : FPrevious(ActiveArena), FSet(Arena != nullptr) {
+    if (FSet) ActiveArena = Arena;
+}
+
+TXmlArenaScope::~TXmlArenaScope() {
+    if (FSet) ActiveArena = FPrevious;
 }
 
 #endif

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <thread>
 
 #include "platform/uQvPaths.h"
 #include "support/qv_error_of.h"
@@ -309,4 +311,46 @@ TEST(XmlDocument, SavesOfAnySizeWriteTheSameBytesIntoAnyStream) {
     TMemoryStream Again;
     Doc.SaveToStream(Again);
     EXPECT_EQ(Again.Bytes(), Expected);
+}
+
+// A tree read without handlers lies in its document's own memory and is dropped whole; the
+// same tree read with a listener lies in the shared pool. Edited, reread, cleared and freed
+// on another thread in turns, each document must keep exactly its own tree.
+TEST(XmlDocument, TreesInTheirDocumentsMemoryStayTheirOwn) {
+    std::string Text = "<r>";
+    for (int I = 0; I < 3000; ++I) Text += "<e a=\"" + std::to_string(I) + "\">t<b/></e>\n";
+    Text += "</r>";
+    auto Edit = [](TQvXmlDocument& Doc) {
+        TXmlElement* Root = Doc.Root();
+        Root->NodeDelete(5);
+        Root->Nodes(7)->SetValue(u"changed");
+        for (int I = 0, Added = 0; Added < 40; ++I)
+            if (Root->Nodes(I)->ElementType() == xeElement) Root->Nodes(I)->NodeNew(u"n")->SetValueAsInteger(Added++);
+    };
+    auto Save = [](TQvXmlDocument& Doc) {
+        TMemoryStream S;
+        Doc.SaveToStream(S);
+        return std::string(S.Bytes());
+    };
+    TLoggedDocument Pooled;  // its listener keeps the tree out of the document's memory
+    Pooled.Load(Text);
+    const std::string Plain = Pooled.Save();
+    Edit(Pooled.Doc);
+    const std::string Edited = Pooled.Save();
+
+    auto A = std::make_unique<TQvXmlDocument>(nullptr);
+    TQvXmlDocument B(nullptr);
+    for (int Round = 0; Round < 3; ++Round) {
+        TMemoryStream SA(Text), SB(Text);
+        A->LoadFromStream(SA);
+        B.LoadFromStream(SB);
+        Edit(*A);
+        EXPECT_EQ(Save(*A), Edited);
+        EXPECT_EQ(Save(B), Plain);
+        if (Round == 1) A->Clear();
+    }
+    std::thread([&] { A.reset(); }).join();
+    EXPECT_EQ(Save(B), Plain);
+    Edit(B);
+    EXPECT_EQ(Save(B), Edited);
 }
