@@ -47,19 +47,26 @@ TPoint IconCellsOrigin(const TIconCellMetrics& M, int Count) {
     return P;
 }
 
+TIconCellCursor::TIconCellCursor(const TIconCellMetrics& M, int Count)
+    : FM(M), FOrigin(IconCellsOrigin(M, Count)), FX(FOrigin.X), FY(FOrigin.Y) {}
+
+TRect TIconCellCursor::Next() {
+    // A cell that would end past the right margin starts a new row, except a row's first.
+    if (!FFirst && FM.Width - FM.Margin < FX + FM.ItemWidth) {
+        FX = FOrigin.X;
+        FY += FM.ItemHeight + FM.Space;
+    }
+    FFirst = false;
+    const TRect R = Rect(FX, FY, FX + FM.ItemWidth, FY + FM.ItemHeight);
+    FX += FM.ItemWidth + FM.Space;
+    return R;
+}
+
 std::vector<TRect> LayoutIconCells(const TIconCellMetrics& M, int Count) {
     std::vector<TRect> Cells;
     Cells.reserve(static_cast<size_t>(std::max(Count, 0)));
-    const TPoint O = IconCellsOrigin(M, Count);
-    int X = O.X, Y = O.Y;
-    for (int I = 0; I < Count; ++I) {
-        if (I > 0 && M.Width - M.Margin < X + M.ItemWidth) {
-            X = O.X;
-            Y += M.ItemHeight + M.Space;
-        }
-        Cells.push_back(Rect(X, Y, X + M.ItemWidth, Y + M.ItemHeight));
-        X += M.ItemWidth + M.Space;
-    }
+    TIconCellCursor Cursor(M, Count);
+    for (int I = 0; I < Count; ++I) Cells.push_back(Cursor.Next());
     return Cells;
 }
 

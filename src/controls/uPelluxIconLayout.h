@@ -28,6 +28,19 @@ struct TIconCellMetrics {
 int IconCellsPerRow(const TIconCellMetrics& M, int X0);
 // The top-left corner of the first of Count cells.
 TPoint IconCellsOrigin(const TIconCellMetrics& M, int Count);
+// The cells of a layout of Count cells, one after another, without storing them.
+class TIconCellCursor {
+public:
+    TIconCellCursor(const TIconCellMetrics& M, int Count);
+    // The rectangle of the next cell.
+    TRect Next();
+
+private:
+    const TIconCellMetrics FM;
+    const TPoint FOrigin;
+    int FX, FY;
+    bool FFirst = true;
+};
 // The rectangles of Count cells, in order.
 std::vector<TRect> LayoutIconCells(const TIconCellMetrics& M, int Count);
 // The height Count cells take with both margins, for the scroll range.

@@ -264,19 +264,25 @@ std::vector<TQvIconButtonItem*> TPelluxCustomIconButtonList::Slots() const {
 
 std::vector<TQvIconButtonItem*> TPelluxCustomIconButtonList::Arrange() {
     std::vector<TQvIconButtonItem*> S = Slots();
-    const std::vector<TRect> Cells = LayoutIconCells(Metrics(), static_cast<int>(S.size()));
-    for (int I = 0; I < FItems->Count(); ++I)
-        FItems->Items(I)->FRect = FItems->Items(I)->FDeleteBtnRect = TRect();
-    TPelluxImage* Delete = SkinResManager().GetImageByName(u"PelluxCancel_18_Normal", true);
-    for (size_t I = 0; I < S.size(); ++I) {
-        TQvIconButtonItem* Item = S[I];
+    TIconCellCursor Cells(Metrics(), static_cast<int>(S.size()));
+    TPelluxImage* Delete =
+        FEditing ? SkinResManager().GetImageByName(u"PelluxCancel_18_Normal", true) : nullptr;
+    int Placed = 0;
+    for (TQvIconButtonItem* Item : S) {
+        const TRect R = Cells.Next();
         if (Item == nullptr) continue;
-        const TRect& R = Cells[I];
+        ++Placed;
         Item->FRect = R;
-        if (FEditing && !Item->FReadOnly && !Item->FOwnerDraw && Delete != nullptr)
-            Item->FDeleteBtnRect =
-                Rect(R.Left + 1, R.Top + 1, R.Left + 1 + Delete->Width(), R.Top + 1 + Delete->Height());
+        Item->FDeleteBtnRect =
+            Delete != nullptr && !Item->FReadOnly && !Item->FOwnerDraw
+                ? Rect(R.Left + 1, R.Top + 1, R.Left + 1 + Delete->Width(), R.Top + 1 + Delete->Height())
+                : TRect();
     }
+    // Hidden and dragged items lie nowhere.
+    if (Placed < FItems->Count())
+        for (int I = 0; I < FItems->Count(); ++I)
+            if (TQvIconButtonItem* Item = FItems->Items(I); !Item->FVisible || Item == FDragItem)
+                Item->FRect = Item->FDeleteBtnRect = TRect();
     return S;
 }
 
