@@ -163,6 +163,12 @@ TEST_F(IconListTest, ClicksCheckCellsAndSingleCheckingUnchecksTheLast) {
     Click(L, Mid(L->Items()->Items(1)->Rect()));
     EXPECT_EQ(L->HotItemIndex(), -1);
     EXPECT_EQ(Clicked.size(), 2u);
+    // A hidden cell lies nowhere, and the next one takes its place.
+    const TRect Second = L->Items()->Items(1)->Rect();
+    L->Items()->Items(1)->SetVisible(false);
+    ProcessMessages();
+    EXPECT_TRUE(IsRectEmpty(L->Items()->Items(1)->Rect()));
+    EXPECT_EQ(L->Items()->Items(2)->Rect(), Second);
 }
 
 TEST_F(IconListTest, DeleteButtonsAskTheHandlerAndSurviveWhatItFrees) {
