@@ -21,7 +21,6 @@ public:
     void Keep(const void* Key);
     // A new round of paints begins: what the last round neither used nor kept is let go.
     void NewRound();
-    void Clear() { FEntries.clear(); }
     size_t Count() const { return FEntries.size(); }
 
 private:
